@@ -1,0 +1,8 @@
+// The C++ core in the app: load once with loadCore(), then call the wrappers.
+export { loadCore, isCoreLoaded } from './loader';
+export type { AutoPauseRule, ClockTime, LocalDateTime, MonthClosureLike, StampLike } from './types';
+export * from './time';
+export * from './calendar';
+export * from './closures';
+export * from './format';
+export { fromLocal, toLocal } from './dates';

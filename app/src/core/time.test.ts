@@ -1,0 +1,141 @@
+// Runs the native case table (core/tests/cases) against the WASM build.
+import { readFileSync } from 'node:fs';
+import { beforeAll, describe, expect, it } from 'vitest';
+import * as c from './index';
+
+type Json = any; // case tables are heterogeneous by design
+const table: Record<string, Json> = JSON.parse(
+  readFileSync(new URL('../../../core/tests/cases/time_cases.json', import.meta.url), 'utf8'),
+);
+
+// "YYYY-MM-DD[ HH:MM[:SS.mmm]]" as local time
+function date(text: string): Date {
+  const m = /^(\d{4})-(\d{2})-(\d{2})(?: (\d{2}):(\d{2})(?::(\d{2})\.(\d{3}))?)?$/.exec(text);
+  if (!m) throw new Error(`bad date in case table: ${text}`);
+  const [y, mo, d, h, mi, s, ms] = m.slice(1).map((v) => Number(v ?? 0));
+  return new Date(y, mo - 1, d, h, mi, s, ms);
+}
+
+const pad = (n: number, w = 2) => String(n).padStart(w, '0');
+function dateText(d: Date): string {
+  return (
+    `${pad(d.getFullYear(), 4)}-${pad(d.getMonth() + 1)}-${pad(d.getDate())} ` +
+    `${pad(d.getHours())}:${pad(d.getMinutes())}:${pad(d.getSeconds())}.${pad(d.getMilliseconds(), 3)}`
+  );
+}
+
+function cases(name: string): Array<{ args: Json[]; expect: Json }> {
+  const g = table[name];
+  if (!Array.isArray(g) || g.length === 0) throw new Error(`no case group ${name}`);
+  return g;
+}
+
+// group name -> how one case is run through the wrappers
+const runners: Record<string, (a: Json[]) => unknown> = {
+  calcNetMinutes: (a) => c.calcNetMinutes(a[0], a[1], a[2]),
+  calcNetMinutesStrict: (a) => c.calcNetMinutesStrict(a[0], a[1], a[2]),
+  calcNetMinutesPayroll: (a) => c.calcNetMinutesPayroll(a[0], a[1], a[2]),
+  parseClockTime: (a) => c.parseClockTime(a[0]),
+  parseMins: (a) => c.parseMins(a[0]),
+  formatHours: (a) => c.formatHours(a[0]),
+  formatBalance: (a) => c.formatBalance(a[0]),
+  formatOvertimeEstimate: (a) => c.formatOvertimeEstimate(a[0]),
+  formatDecimalHours: (a) => c.formatDecimalHours(a[0], a[1]),
+  formatDuration: (a) => c.formatDuration(a[0]),
+  formatRounded: (a) => c.formatRounded(date(a[0]), a[1]),
+  roundToInterval: (a) => c.roundToInterval(date(a[0]), a[1]),
+  roundStampedPause: (a) => c.roundStampedPause(a[0], a[1]),
+  autoPauseText: (a) => c.autoPauseText(a[0], a[1]),
+  parseAutoPauseRule: (a) => c.parseAutoPauseRule(a[0]),
+  toDateStr: (a) => c.toDateStr(date(a[0])),
+  formatDateDE: (a) => c.formatDateDE(date(a[0])),
+  formatDateDE_text: (a) => c.formatDateDE(a[0]),
+  formatDateShort: (a) => c.formatDateShort(date(a[0])),
+  weekdayShort: (a) => c.weekdayShort(date(a[0])),
+  isoWeek: (a) => [c.getISOWeek(date(a[0])), c.getISOWeekYear(date(a[0]))],
+  startOfWeek: (a) => dateText(c.startOfWeek(date(a[0]))),
+  startOfMonth: (a) => dateText(c.startOfMonth(date(a[0]))),
+  endOfMonth: (a) => dateText(c.endOfMonth(date(a[0]))),
+  getDateRange: (a) => {
+    const r = c.getDateRange(a[0], date(a[1]));
+    return { start: dateText(r.start), end: dateText(r.end), label: r.label };
+  },
+  quarter: (a) => ({
+    quarter: c.getQuarter(date(a[0])),
+    start: dateText(c.startOfQuarter(date(a[0]))),
+    end: dateText(c.endOfQuarter(date(a[0]))),
+  }),
+  closureKey: (a) => c.closureKey(a[0], a[1], a[2]),
+  fmtEUR: (a) => c.fmtEUR(a[0] === 'NaN' ? Number.NaN : a[0]),
+  roundCents: (a) => c.roundCents(a[0]),
+  fmtDay: (a) => c.fmtDay(date(a[0])),
+  fmtDay_text: (a) => c.fmtDay(a[0]),
+};
+
+beforeAll(async () => {
+  await c.loadCore();
+});
+
+describe('core case table (WASM)', () => {
+  it('covers every group of the table', () => {
+    const covered = new Set([...Object.keys(runners), 'pauses', 'closures']);
+    expect(Object.keys(table).filter((k) => !k.startsWith('_') && !covered.has(k))).toEqual([]);
+  });
+
+  for (const [name, run] of Object.entries(runners)) {
+    it(name, () => {
+      for (const [i, k] of cases(name).entries()) {
+        expect(run(k.args), `${name} case ${i}: ${JSON.stringify(k.args)}`).toEqual(k.expect);
+      }
+    });
+  }
+
+  it('pauses: calculatePauses then applyAutoPause', () => {
+    for (const k of cases('pauses') as Json[]) {
+      const rule = k.rule ?? c.DEFAULT_AUTO_PAUSE_RULE;
+      const stamps: Array<c.StampLike & { id: string }> = k.stamps;
+      const r = c.applyAutoPause(c.calculatePauses(stamps), rule);
+      const got = {
+        ids: r.stamps.map((s) => s.id),
+        pauses: r.stamps.map((s) => s.pauseMin),
+        autoApplied: r.autoApplied,
+        autoMinutes: r.autoMinutes,
+      };
+      expect(got, k.name).toEqual(k.expect);
+      // the stamps keep every field of their own
+      for (const s of r.stamps) expect(s).toMatchObject({ ...stamps.find((o) => o.id === s.id), pauseMin: s.pauseMin });
+    }
+  });
+
+  it('closures: isMonthLocked and findClosure', () => {
+    const g = table.closures;
+    for (const k of g.isMonthLocked) {
+      expect(c.isMonthLocked(g.fixture, k.args[0], date(k.args[1]), k.args[2]), JSON.stringify(k.args)).toBe(k.expect);
+    }
+    for (const k of g.findClosure) {
+      expect(c.findClosure(g.fixture, k.args[0], k.args[1], k.args[2])?.id ?? null).toBe(k.expect);
+    }
+  });
+});
+
+describe('wrappers', () => {
+  it('fill the constants on load', () => {
+    expect(c.ROUNDING_OPTIONS).toEqual([1, 5, 10, 15, 30]);
+    expect(c.DEFAULT_AUTO_PAUSE_RULE).toEqual({ enabled: true, afterMinutes: 360, pauseMinutes: 30 });
+    expect(c.AUTO_PAUSE_AFTER_OPTIONS).toEqual([240, 300, 360, 420, 480, 540, 600]);
+    expect(c.AUTO_PAUSE_MINUTES_OPTIONS).toEqual([15, 30, 45, 60, 75, 90]);
+    expect(c.DEFAULT_ROUNDING_MINUTES).toBe(15);
+    expect(c.DEFAULT_PAUSE_ROUNDING_MINUTES).toBe(5);
+  });
+
+  it('read date texts as calendar dates and other texts as points in time', () => {
+    expect(c.fmtDay('2026-01-05')).toBe('05.01.2026');
+    const instant = new Date(2026, 0, 5, 23, 30).toISOString();
+    expect(c.formatDateDE(instant)).toBe('05.01.2026');
+    expect(c.fmtDay(null)).toBe('–');
+    expect(c.fmtDay(new Date(Number.NaN))).toBe('–');
+    expect(c.isMonthLocked([{ user_id: 'u', year: 2026, month: 5 }], 'u', '2026-05-31', true)).toBe(true);
+    expect(c.parseDateStr('2026-02-29')).toBeNull();
+    expect(dateText(c.parseDateStr('2028-02-29')!)).toBe('2028-02-29 00:00:00.000');
+  });
+});

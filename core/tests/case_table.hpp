@@ -1,0 +1,53 @@
+#pragma once
+// Loads the case tables shared with the WASM tests of the app.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "brixel/calendar/local_date_time.hpp"
+#include "brixel/json/json.hpp"
+
+namespace brixel::testing {
+
+inline const json::Value& caseTable(const char* file) {
+  static const json::Value table = [&] {
+    std::filesystem::path p = std::filesystem::path(__FILE__).parent_path() / "cases" / file;
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto v = json::parse(ss.str());
+    if (!v) ADD_FAILURE() << "cannot read " << p;
+    return v.value_or(json::Value{});
+  }();
+  return table;
+}
+
+inline const json::Value& group(const json::Value& table, std::string_view name) {
+  static const json::Value empty;
+  const json::Value* g = table.find(name);
+  if (!g) ADD_FAILURE() << "no case group " << name;
+  return g ? *g : empty;
+}
+
+// "YYYY-MM-DD[ HH:MM[:SS.mmm]]"
+inline calendar::LocalDateTime dateArg(const json::Value& v) {
+  calendar::LocalDateTime t;
+  std::sscanf(v.string.c_str(), "%d-%d-%d %d:%d:%d.%d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second,
+              &t.millisecond);
+  return t;
+}
+
+inline std::string dateText(const calendar::LocalDateTime& t) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second, t.millisecond);
+  return buf;
+}
+
+inline int intOf(const json::Value& v) { return static_cast<int>(v.number); }
+
+}  // namespace brixel::testing

@@ -1,0 +1,55 @@
+#include "api/caller.hpp"
+
+#include "api/error.hpp"
+#include "auth/jwt.hpp"
+#include "util/crypto.hpp"
+
+namespace brixel::api {
+
+namespace {
+
+std::string claim_text(const boost::json::object& claims, std::string_view name) {
+  auto* value = claims.if_contains(name);
+  return value && value->is_string() ? std::string(value->as_string()) : std::string();
+}
+
+}  // namespace
+
+Caller resolve_caller(const http::Request& request, const Keys& keys, db::Database& database,
+                      long long now_seconds) {
+  auto apikey = request.find("apikey");
+  if (apikey == request.end() || !crypto::constant_time_equal(apikey->value(), keys.publishable_key))
+    fail(401, "401", "Invalid API key", "", "Double check your Supabase `anon` or `service_role` API key.");
+
+  Caller caller;
+  auto authorization = request.find(http::beast_http::field::authorization);
+  if (authorization == request.end()) return caller;
+  std::string_view value = authorization->value();
+  if (!value.starts_with("Bearer ") && !value.starts_with("bearer ")) return caller;
+  std::string_view token = value.substr(7);
+  if (crypto::constant_time_equal(token, keys.publishable_key)) return caller;
+
+  auto claims = auth::verify_token(token, keys.jwt_secret, now_seconds);
+  if (!claims) fail(401, "PGRST301", "JWT expired or invalid", "", "");
+  caller.claims = *claims;
+  caller.user_id = claim_text(*claims, "sub");
+  if (caller.user_id.empty() || claim_text(*claims, "role") != "authenticated")
+    fail(401, "PGRST301", "JWT expired or invalid");
+  caller.authenticated = true;
+  caller.email = claim_text(*claims, "email");
+  caller.session_id = claim_text(*claims, "session_id");
+  if (auto aal = claim_text(*claims, "aal"); !aal.empty()) caller.aal = aal;
+
+  database.read([&](db::Session& session) {
+    auto profile = session.query(
+        "SELECT organization_id, role, is_superadmin FROM profiles WHERE id = ?", {caller.user_id});
+    if (!profile.empty()) {
+      caller.organization_id = profile.text(0, 0).value_or("");
+      caller.role = profile.text(0, 1).value_or("");
+      caller.is_superadmin = profile.integer(0, 2).value_or(0) != 0;
+    }
+  });
+  return caller;
+}
+
+}  // namespace brixel::api

@@ -1,0 +1,36 @@
+#pragma once
+#include <boost/json.hpp>
+#include <string>
+
+#include "db/database.hpp"
+#include "http/types.hpp"
+
+namespace brixel::api {
+
+// Who is asking, as the token and the caller's profile say.
+struct Caller {
+  bool authenticated = false;  // false: publishable key only
+  std::string user_id;
+  std::string email;
+  std::string session_id;
+  std::string aal = "aal1";
+  std::string organization_id;  // empty when the profile has none
+  std::string role;             // profile role: admin, polier, member
+  bool is_superadmin = false;
+  // A user with a verified second factor holding an aal1 token reaches only
+  // what the sign-in flow needs.
+  bool needs_second_factor = false;
+  boost::json::object claims;
+};
+
+struct Keys {
+  std::string jwt_secret;
+  std::string publishable_key;
+};
+
+// Checks the apikey and bearer token, then reads the caller's profile.
+// Throws ApiException (401) for a missing key or a bad token.
+Caller resolve_caller(const http::Request& request, const Keys& keys, db::Database& database,
+                      long long now_seconds);
+
+}  // namespace brixel::api

@@ -1,0 +1,113 @@
+#include <unordered_map>
+
+#include "api/policy.hpp"
+
+namespace brixel::api {
+
+namespace {
+
+const std::string in_org = "{t}.organization_id = :org";
+const std::string is_admin = ":role = 'admin'";
+const std::string is_manager = ":role IN ('admin', 'polier')";
+
+// Pay and employment data stays with the person and the admins.
+std::map<std::string, std::string> profile_masks() {
+  std::map<std::string, std::string> masks;
+  for (const char* column : {"hourly_rate", "billing_rate", "daily_hours", "work_days", "balance_start_date"})
+    masks[column] = std::string("CASE WHEN {t}.id = :uid OR (") + is_admin + ") THEN {t}." + column + " END";
+  return masks;
+}
+
+Policy table_policy(const std::string& table) {
+  Policy policy;
+  policy.name = table;
+  policy.source_table = table;
+  return policy;
+}
+
+std::vector<Policy> build() {
+  std::vector<Policy> all;
+
+  const std::set<std::string> org_settings = {
+      "name", "address", "zip", "city", "phone", "email", "ceo", "logo_path", "mfa_only_operations",
+      "bundesland", "trades", "enabled_modules", "polier_permissions", "member_permissions",
+      "role_labels", "vacation_days_per_year", "vacation_accrual_enabled", "team_hours_visible",
+      "werkstatt_enabled", "werkstatt_name", "rounding_minutes", "pause_rounding_minutes",
+      "taetigkeit_enabled", "month_lock_enabled", "balance_start_date", "kolonne_enabled",
+      "reminder_templates", "daily_hours", "loehne_absence_valuation", "stunden_categories_enabled",
+      "work_days", "soka_bau_pct", "time_tracking_roles", "warning_budget_pct", "alert_budget_pct",
+      "warning_overtime_hours", "alert_overtime_hours", "wood_quality_classes",
+      "aufmass_deduction_rules", "datev_config", "integration_config", "document_categories",
+      "merge_permission_level"};
+  Policy organizations = table_policy("organizations");
+  organizations.select = "{t}.id = :org";
+  organizations.updates = {{"{t}.id = :org AND " + is_admin, org_settings}};
+  organizations.update_check = "{t}.id = :org";
+  all.push_back(organizations);
+
+  const std::set<std::string> own_profile = {
+      "name", "job_title", "birthday", "default_start_time", "default_end_time",
+      "default_break_minutes", "agb_accepted_at", "privacy_accepted_at", "push_token"};
+  const std::set<std::string> employee_data = {
+      "name", "job_title", "birthday", "hourly_rate", "billing_rate", "daily_hours", "work_days",
+      "balance_start_date", "personalnummer"};
+  Policy profiles = table_policy("profiles");
+  profiles.select = "{t}.id = :uid OR " + in_org;
+  profiles.updates = {{"{t}.id = :uid", own_profile},
+                      {in_org + " AND " + is_admin, employee_data}};
+  profiles.update_check = "{t}.id = :uid OR " + in_org;
+  profiles.masks = profile_masks();
+  all.push_back(profiles);
+
+  Policy visible = profiles;
+  visible.name = "profiles_sichtbar";
+  visible.writable = false;
+  visible.updates.clear();
+  visible.update_check.reset();
+  all.push_back(visible);
+
+  Policy closures = table_policy("month_closures");
+  closures.select = in_org;
+  closures.insert_check = in_org + " AND " + is_admin;
+  closures.delete_using = in_org + " AND " + is_admin;
+  all.push_back(closures);
+
+  const std::set<std::string> entry_columns = {
+      "user_id", "project_id", "date", "from_time", "to_time", "pause_min", "site", "note",
+      "taetigkeit", "category_id", "rapport", "machine_entries", "modified_by", "modified_at",
+      "deleted_at", "deleted_by", "invoice_id"};
+  const std::string own_or_managed =
+      in_org + " AND ({t}.user_id = :uid OR {t}.created_by = :uid OR " + is_manager + ")";
+  // Members write only their own hours; foremen and admins also those of others.
+  const std::string for_self_or_managed = in_org + " AND ({t}.user_id = :uid OR " + is_manager + ")";
+  Policy entries = table_policy("time_entries");
+  entries.select = in_org;
+  entries.insert_check = for_self_or_managed;
+  entries.updates = {{own_or_managed, entry_columns}};
+  entries.update_check = for_self_or_managed;
+  entries.delete_using = own_or_managed;
+  all.push_back(entries);
+
+  Policy changes = table_policy("time_entry_changes");
+  changes.select = in_org;
+  changes.insert_check = in_org + " AND {t}.changed_by = :uid";
+  changes.updates = {{in_org, {"entry_id"}}};
+  changes.update_check = in_org;
+  all.push_back(changes);
+
+  return all;
+}
+
+}  // namespace
+
+const Policy* find_policy(std::string_view name) {
+  static const std::unordered_map<std::string, Policy> policies = [] {
+    std::unordered_map<std::string, Policy> map;
+    for (auto& policy : build()) map.emplace(policy.name, policy);
+    return map;
+  }();
+  auto found = policies.find(std::string(name));
+  return found == policies.end() ? nullptr : &found->second;
+}
+
+}  // namespace brixel::api

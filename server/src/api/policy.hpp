@@ -1,0 +1,41 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "api/caller.hpp"
+#include "db/value.hpp"
+
+// Row policies: who may read which rows and write which columns. Predicates
+// are fixed SQL written here; `{t}` stands for the row's table alias and
+// `:uid`, `:org`, `:role`, `:super`, `:aal` for the caller's values, always bound.
+namespace brixel::api {
+
+struct UpdateRule {
+  std::string using_predicate;        // which existing rows
+  std::set<std::string> columns;      // which columns may change (empty: none)
+};
+
+struct Policy {
+  std::string name;          // table or view name in the API
+  std::string source_table;  // base table
+  bool writable = true;      // views are read-only
+  bool anonymous = false;    // reachable with the publishable key alone
+  std::optional<std::string> select;
+  std::optional<std::string> insert_check;
+  std::vector<UpdateRule> updates;
+  std::optional<std::string> update_check;  // must hold for rows after an update
+  std::optional<std::string> delete_using;
+  // Columns replaced by an expression for reading (masking).
+  std::map<std::string, std::string> masks;
+};
+
+const Policy* find_policy(std::string_view name);
+
+// A predicate with `{t}` replaced and caller values turned into bound parameters.
+std::string bind_predicate(const std::string& predicate, const std::string& alias,
+                           const Caller& caller, db::Params& params);
+
+}  // namespace brixel::api

@@ -1,0 +1,119 @@
+#include "app_server.hpp"
+
+#include <boost/asio/signal_set.hpp>
+#include <boost/json.hpp>
+#include <iostream>
+
+#include "api/caller.hpp"
+#include "db/database.hpp"
+#include "http/router.hpp"
+#include "http/server.hpp"
+#include "http/static_files.hpp"
+#include "rest/rest_api.hpp"
+#include "rpc/procedures.hpp"
+#include "schema/schema.hpp"
+#include "util/log.hpp"
+#include "util/secrets.hpp"
+
+namespace brixel {
+
+namespace fs = std::filesystem;
+namespace bh = http::beast_http;
+
+struct AppServer::State {
+  AppServerOptions options;
+  api::Keys keys;
+  schema::Catalog catalog{schema::product_migrations()};
+  std::unique_ptr<db::Database> database;
+  rpc::Registry procedures;
+  std::unique_ptr<rest::RestServices> rest;
+  http::Router router;
+  std::unique_ptr<http::StaticFiles> static_files;
+  std::unique_ptr<http::HttpServer> server;
+};
+
+namespace {
+
+// Bearer tokens, not cookies, carry the session: any origin may call the API.
+http::Response with_cors(http::Response response) {
+  response.set(bh::field::access_control_allow_origin, "*");
+  response.set(bh::field::access_control_expose_headers, "Content-Range, X-Total-Count");
+  return response;
+}
+
+http::Response preflight(const http::Request& request) {
+  http::Response response = http::make_response(request, bh::status::no_content, "", "text/plain");
+  response.set(bh::field::access_control_allow_methods, "GET, HEAD, POST, PATCH, PUT, DELETE, OPTIONS");
+  auto asked = request.find(bh::field::access_control_request_headers);
+  response.set(bh::field::access_control_allow_headers,
+               asked != request.end() ? std::string(asked->value())
+                                      : std::string("authorization, apikey, content-type, prefer, range, x-client-info, accept-profile, content-profile"));
+  response.set(bh::field::access_control_max_age, "86400");
+  return with_cors(std::move(response));
+}
+
+}  // namespace
+
+AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>()) {
+  auto& s = *state_;
+  s.options = std::move(options);
+  fs::create_directories(s.options.data_dir);
+  fs::permissions(s.options.data_dir, fs::perms::owner_all, fs::perm_options::replace);
+
+  s.keys.jwt_secret = secrets::load_or_create(s.options.data_dir, "jwt_secret", "BRIXEL_JWT_SECRET",
+                                              secrets::new_signing_secret);
+  s.keys.publishable_key = secrets::load_or_create(s.options.data_dir, "publishable_key",
+                                                   "BRIXEL_PUBLISHABLE_KEY", secrets::new_publishable_key);
+
+  const schema::Catalog& catalog = s.catalog;
+  s.database = db::open_sqlite((s.options.data_dir / "brixel.db").string(),
+                               [&catalog](const std::string& table, const std::vector<std::string>& columns) {
+                                 return catalog.constraint_name(table, columns);
+                               });
+  schema::migrate(*s.database, s.catalog);
+  rpc::register_procedures(s.procedures);
+  s.rest = std::make_unique<rest::RestServices>(rest::RestServices{*s.database, s.catalog, s.keys, s.procedures});
+
+  s.static_files = std::make_unique<http::StaticFiles>(s.options.app_dir);
+  if (!s.static_files->has_index()) log::line("server", "Keine gebaute App in " + s.options.app_dir.string());
+
+  auto& router = s.router;
+  router.add("/health", [](const http::Incoming& in) {
+    return http::json_response(in.message, bh::status::ok, R"({"status":"ok"})");
+  });
+  router.add("/app-config.json", [this](const http::Incoming& in) {
+    boost::json::object config{{"supabaseUrl", state_->options.public_url},
+                               {"publishableKey", state_->keys.publishable_key}};
+    http::Response response = http::json_response(in.message, bh::status::ok, boost::json::serialize(config));
+    response.set(bh::field::cache_control, "no-cache");
+    return response;
+  });
+  router.add("/rest/v1", [this](const http::Incoming& in) {
+    if (in.message.method() == bh::verb::options) return preflight(in.message);
+    return with_cors(rest::handle_rest(*state_->rest, in));
+  });
+  router.fallback([files = s.static_files.get()](const http::Incoming& in) {
+    if (auto response = files->serve(in.message)) return *response;
+    return http::json_response(in.message, bh::status::not_found, R"({"message":"Not found"})");
+  });
+
+  http::ServerOptions server_options;
+  server_options.address = s.options.address;
+  server_options.port = s.options.port;
+  s.server = std::make_unique<http::HttpServer>(server_options, router);
+}
+
+AppServer::~AppServer() = default;
+
+int AppServer::run() {
+  unsigned short port = state_->server->listen();
+  boost::asio::signal_set signals(state_->server->context(), SIGINT, SIGTERM);
+  signals.async_wait([this](const boost::system::error_code&, int) { state_->server->stop(); });
+  std::cout << "Brixel läuft auf http://localhost:" << port << std::endl;
+  std::cout << "Öffentlicher Schlüssel: " << state_->keys.publishable_key << std::endl;
+  state_->server->run();
+  log::line("server", "beendet");
+  return 0;
+}
+
+}  // namespace brixel

@@ -1,0 +1,29 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace brixel {
+
+struct AppServerOptions {
+  std::filesystem::path data_dir = "data";
+  std::filesystem::path app_dir = "build/app";
+  std::string address = "0.0.0.0";
+  unsigned short port = 8080;
+  std::string database_url;  // empty: SQLite in the data directory
+  std::string public_url;    // address users reach the server at; empty: the page's own origin
+};
+
+// Wires storage, services and routes together and runs the HTTP server.
+class AppServer {
+ public:
+  explicit AppServer(AppServerOptions options);
+  ~AppServer();
+  int run();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace brixel

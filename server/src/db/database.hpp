@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "db/value.hpp"
+
+namespace brixel::db {
+
+enum class Dialect { sqlite, postgres };
+
+// A failure with PostgreSQL's SQLSTATE and wording; SQLite's errors are mapped onto them.
+struct DbError : std::runtime_error {
+  DbError(std::string code, std::string message, std::string details = {},
+          std::string hint = {})
+      : std::runtime_error(message),
+        code(std::move(code)),
+        message(std::move(message)),
+        details(std::move(details)),
+        hint(std::move(hint)) {}
+  std::string code;
+  std::string message;
+  std::string details;
+  std::string hint;
+};
+
+// One connection inside one transaction. Placeholders are written as `?`;
+// each engine rewrites them as it needs.
+class Session {
+ public:
+  virtual ~Session() = default;
+  virtual Result query(const std::string& sql, const Params& params = {}) = 0;
+  virtual void execute_script(const std::string& sql) = 0;
+  virtual Dialect dialect() const = 0;
+};
+
+class Database {
+ public:
+  virtual ~Database() = default;
+  virtual Dialect dialect() const = 0;
+  // Runs `work` in one read-only transaction on a reader connection.
+  virtual void read(const std::function<void(Session&)>& work) = 0;
+  // Runs `work` in one write transaction; commits when it returns, rolls back when it throws.
+  virtual void write(const std::function<void(Session&)>& work) = 0;
+};
+
+// Names a unique constraint from its table and columns, as the schema declares it.
+using ConstraintNamer =
+    std::function<std::string(const std::string& table, const std::vector<std::string>& columns)>;
+
+std::unique_ptr<Database> open_sqlite(const std::string& path, ConstraintNamer namer,
+                                      std::size_t readers = 4);
+
+}  // namespace brixel::db

@@ -1,0 +1,199 @@
+#include "rest/rest_api.hpp"
+
+#include <chrono>
+
+#include "api/error.hpp"
+#include "rest/request.hpp"
+#include "rest/table_writes.hpp"
+#include "util/log.hpp"
+
+namespace brixel::rest {
+
+namespace {
+
+namespace bh = http::beast_http;
+constexpr std::string_view prefix = "/rest/v1/";
+
+long long now_seconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+boost::json::value parse_body(const http::Request& request) {
+  if (request.body().empty()) return boost::json::object();
+  boost::system::error_code error;
+  auto value = boost::json::parse(request.body(), error);
+  if (error) api::fail(400, "PGRST102", "Empty or invalid json", error.message());
+  return value;
+}
+
+// Shapes rows as the Accept header asks: an array, or one object.
+http::Response rows_response(const http::Request& request, const Preferences& preferences,
+                             std::string body, std::size_t count, bh::status status,
+                             std::optional<long long> total, long long offset) {
+  if (preferences.single_object) {
+    if (count != 1)
+      api::fail(406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
+                "The result contains " + std::to_string(count) + " rows");
+    body = body.substr(1, body.size() - 2);
+  }
+  http::Response response = http::json_response(request, status, std::move(body));
+  std::string range = count == 0 ? "*" : std::to_string(offset) + "-" + std::to_string(offset + static_cast<long long>(count) - 1);
+  response.set(bh::field::content_range, range + "/" + (total ? std::to_string(*total) : "*"));
+  if (preferences.single_object)
+    response.set(bh::field::content_type, "application/vnd.pgrst.object+json; charset=utf-8");
+  return response;
+}
+
+struct Target {
+  bool is_rpc = false;
+  std::string name;
+  std::string query_string;
+};
+
+Target split_target(std::string_view target) {
+  auto question = target.find('?');
+  std::string_view path = target.substr(0, question);
+  Target out;
+  if (question != std::string_view::npos) out.query_string = std::string(target.substr(question + 1));
+  path.remove_prefix(prefix.size());
+  if (path.starts_with("rpc/")) {
+    out.is_rpc = true;
+    path.remove_prefix(4);
+  }
+  out.name = std::string(path);
+  if (out.name.empty() || out.name.find('/') != std::string::npos)
+    api::fail(404, "PGRST125", "Invalid path specified in request URL");
+  return out;
+}
+
+http::Response read(const RestServices& services, const api::Caller& caller, const http::Request& request,
+                    const Target& target) {
+  BuildContext context{services.catalog, caller, services.database.dialect()};
+  Resource resource = resolve_resource(services.catalog, target.name, caller);
+  Query query = parse_or_fail(target.query_string);
+  apply_range_header(request, query);
+  Preferences preferences = read_preferences(request);
+  bool head = request.method() == bh::verb::head;
+  std::string body;
+  std::size_t count = 0;
+  std::optional<long long> total;
+  services.database.read([&](db::Session& session) {
+    if (preferences.count_exact) {
+      SelectPlan counting = build_count(context, resource, query);
+      total = session.query(counting.sql, counting.params).integer(0, 0);
+    }
+    if (head) return;
+    SelectPlan plan = build_select(context, resource, query);
+    db::Result result = session.query(plan.sql, plan.params);
+    count = result.rows.size();
+    body = rows_to_json(result, plan.outputs);
+  });
+  if (head) {
+    http::Response response = http::json_response(request, bh::status::ok, "");
+    response.set(bh::field::content_range, "*/" + (total ? std::to_string(*total) : std::string("*")));
+    return response;
+  }
+  return rows_response(request, preferences, std::move(body), count, bh::status::ok, total,
+                       query.offset.value_or(0));
+}
+
+http::Response write(const RestServices& services, const api::Caller& caller, const http::Request& request,
+                     const Target& target) {
+  BuildContext context{services.catalog, caller, services.database.dialect()};
+  Resource resource = resolve_resource(services.catalog, target.name, caller);
+  Query query = parse_or_fail(target.query_string);
+  Preferences preferences = read_preferences(request);
+  boost::json::value body = request.method() == bh::verb::delete_ ? boost::json::value() : parse_body(request);
+  bool represent = preferences.returning == Preferences::Return::representation;
+  std::string json;
+  std::size_t count = 0;
+  services.database.write([&](db::Session& session) {
+    std::vector<std::string> ids;
+    auto read_back = [&] {
+      if (!represent) return;
+      SelectOptions options;
+      options.with_limit = false;
+      options.extra_where = ids_condition(resource, ids, options.extra_params);
+      options.order_by_ids = ids_json(ids);
+      Query shape = query;
+      shape.where = {};
+      shape.order.clear();
+      SelectPlan plan = build_select(context, resource, shape, options);
+      db::Result result = session.query(plan.sql, plan.params);
+      count = result.rows.size();
+      json = rows_to_json(result, plan.outputs);
+    };
+    switch (request.method()) {
+      case bh::verb::post:
+        ids = insert_rows(context, session, resource, query, preferences, body);
+        read_back();
+        break;
+      case bh::verb::patch:
+        ids = update_rows(context, session, resource, query, body);
+        read_back();
+        break;
+      case bh::verb::delete_:
+        ids = rows_to_delete(context, session, resource, query);
+        read_back();
+        delete_ids(session, resource, ids);
+        break;
+      default:
+        api::fail(405, "PGRST117", "Unsupported HTTP method");
+    }
+    if (!represent) count = ids.size();
+    // A single object asked for must be exactly one row, or nothing is written.
+    if (preferences.single_object && represent && count != 1)
+      api::fail(406, "PGRST116", "JSON object requested, multiple (or no) rows returned",
+                "The result contains " + std::to_string(count) + " rows");
+  });
+  bh::status status = request.method() == bh::verb::post ? bh::status::created : bh::status::ok;
+  if (!represent) {
+    http::Response response = http::make_response(request, request.method() == bh::verb::post ? bh::status::created : bh::status::no_content, "", "application/json");
+    response.set(bh::field::content_range, "*/*");
+    return response;
+  }
+  return rows_response(request, preferences, std::move(json), count, status, std::nullopt, 0);
+}
+
+http::Response call_procedure(const RestServices& services, const api::Caller& caller,
+                              const http::Incoming& incoming, const Target& target) {
+  const http::Request& request = incoming.message;
+  const rpc::Procedure* procedure = services.procedures.find(target.name);
+  if (!procedure)
+    api::fail(404, "PGRST202",
+              "Could not find the function public." + target.name + " in the schema cache");
+  if (!caller.authenticated && !procedure->anonymous)
+    api::fail(401, "42501", "permission denied for function " + target.name);
+  boost::json::value body = parse_body(request);
+  if (!body.is_object()) api::fail(400, "PGRST102", "Empty or invalid json");
+  boost::json::value result;
+  services.database.write([&](db::Session& session) {
+    rpc::Call call{caller, session, body.as_object(), services.catalog, incoming.client_address};
+    result = procedure->run(call);
+  });
+  if (result.is_null()) return http::json_response(request, bh::status::ok, "null");
+  return http::json_response(request, bh::status::ok, boost::json::serialize(result));
+}
+
+}  // namespace
+
+http::Response handle_rest(const RestServices& services, const http::Incoming& incoming) {
+  const http::Request& request = incoming.message;
+  try {
+    Target target = split_target(request.target());
+    api::Caller caller = api::resolve_caller(request, services.keys, services.database, now_seconds());
+    if (target.is_rpc) {
+      if (request.method() != bh::verb::post) api::fail(405, "PGRST117", "Unsupported HTTP method");
+      return call_procedure(services, caller, incoming, target);
+    }
+    if (request.method() == bh::verb::get || request.method() == bh::verb::head)
+      return read(services, caller, request, target);
+    return write(services, caller, request, target);
+  } catch (const api::ApiException& error) {
+    return api::error_response(request, error.error);
+  } catch (const db::DbError& error) {
+    return api::error_response(request, api::from_db_error(error));
+  }
+}
+
+}  // namespace brixel::rest

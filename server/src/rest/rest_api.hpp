@@ -1,0 +1,22 @@
+#pragma once
+#include <functional>
+
+#include "api/caller.hpp"
+#include "db/database.hpp"
+#include "http/types.hpp"
+#include "rpc/registry.hpp"
+#include "schema/schema.hpp"
+
+namespace brixel::rest {
+
+struct RestServices {
+  db::Database& database;
+  const schema::Catalog& catalog;
+  const api::Keys& keys;
+  const rpc::Registry& procedures;
+};
+
+// Answers /rest/v1/… : table reads and writes and /rpc/ procedures.
+http::Response handle_rest(const RestServices& services, const http::Incoming& incoming);
+
+}  // namespace brixel::rest

@@ -1,0 +1,454 @@
+#include "rest/sql_builder.hpp"
+
+#include "api/error.hpp"
+#include "rest/values.hpp"
+
+namespace brixel::rest {
+
+namespace {
+
+using schema::Type;
+
+struct Builder {
+  const BuildContext& context;
+  int next_alias = 0;
+
+  bool pg() const { return context.dialect == db::Dialect::postgres; }
+
+  std::string alias() { return "t" + std::to_string(next_alias++); }
+
+  // Column as read by this caller: the policy's mask or the plain column.
+  std::string column_expr(const Resource& resource, const std::string& alias,
+                          const std::string& column, db::Params& params) {
+    auto mask = resource.policy->masks.find(column);
+    if (mask != resource.policy->masks.end())
+      return api::bind_predicate(mask->second, alias, context.caller, params);
+    return alias + "." + quote_identifier(column);
+  }
+
+  // A column value as a JSON value inside an SQL-built object.
+  std::string json_value(Type type, const std::string& expr) {
+    if (pg()) {
+      if (type == Type::json || type == Type::text_array) return expr;
+      if (type == Type::timestamptz)
+        return "to_char(" + expr + " AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.US') || '+00:00'";
+      return expr;
+    }
+    switch (type) {
+      case Type::boolean:
+        return "CASE WHEN " + expr + " IS NULL THEN NULL WHEN " + expr +
+               " THEN json('true') ELSE json('false') END";
+      case Type::json:
+      case Type::text_array: return "json(" + expr + ")";
+      default: return expr;
+    }
+  }
+
+  std::string json_object(const std::vector<std::pair<std::string, std::string>>& pairs) {
+    // SQLite caps function arguments; large objects are built in pieces.
+    std::string function = pg() ? "json_build_object" : "json_object";
+    std::string sql;
+    std::size_t index = 0;
+    auto key = [&](const std::string& name) {
+      std::string quoted = "'";
+      for (char c : name) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+      return quoted + "'";
+    };
+    if (pg()) {
+      // json_build_object also caps at 100 arguments; merge jsonb pieces.
+      std::string merged;
+      while (index < pairs.size() || merged.empty()) {
+        std::string piece = "jsonb_build_object(";
+        for (std::size_t n = 0; n < 40 && index < pairs.size(); ++n, ++index)
+          piece += (n ? ", " : "") + key(pairs[index].first) + ", " + pairs[index].second;
+        piece += ")";
+        merged = merged.empty() ? piece : merged + " || " + piece;
+        if (index >= pairs.size()) break;
+      }
+      return "(" + merged + ")::json";
+    }
+    sql = function + "(";
+    for (std::size_t n = 0; n < 50 && index < pairs.size(); ++n, ++index)
+      sql += (n ? ", " : "") + key(pairs[index].first) + ", " + pairs[index].second;
+    sql += ")";
+    while (index < pairs.size()) {
+      std::string more = "json_insert(" + sql;
+      for (std::size_t n = 0; n < 50 && index < pairs.size(); ++n, ++index)
+        more += ", '$.\"" + pairs[index].first + "\"', " + pairs[index].second;
+      sql = more + ")";
+    }
+    return sql;
+  }
+
+  std::vector<SelectItem> expand(const Resource& resource, const std::vector<SelectItem>& items) {
+    std::vector<SelectItem> out;
+    auto add_all = [&] {
+      for (const auto& column : resource.table->columns) {
+        SelectItem item;
+        item.name = column.name;
+        out.push_back(item);
+      }
+    };
+    if (items.empty()) add_all();
+    for (const auto& item : items) {
+      if (!item.is_embed && item.name == "*") add_all();
+      else out.push_back(item);
+    }
+    return out;
+  }
+
+  // Join condition, the target's read policy and the filters aimed at this embed.
+  std::string embed_where(const Relation& relation, const std::string& a, const std::string& parent_alias,
+                          const std::string& embed_path, const Query& query, db::Params& params) {
+    const Resource& target = relation.target;
+    std::string where = a + "." + quote_identifier(relation.target_column) + " = " + parent_alias + "." +
+                        quote_identifier(relation.parent_column);
+    where += " AND " + (target.policy->select
+                            ? api::bind_predicate(*target.policy->select, a, context.caller, params)
+                            : std::string("1 = 0"));
+    Group embed_filters;
+    for (const auto& condition : query.where.items)
+      if (auto* filter = std::get_if<Filter>(&condition.node)) {
+        auto dot = filter->column.rfind('.');
+        if (dot != std::string::npos && filter->column.substr(0, dot) == embed_path) {
+          Filter local = *filter;
+          local.column = filter->column.substr(dot + 1);
+          embed_filters.items.push_back(Condition{local});
+        }
+      }
+    if (!embed_filters.items.empty()) where += " AND " + group_sql(target, a, embed_filters, params);
+    return where;
+  }
+
+  // The embedded rows of one select item as one JSON value (object or array).
+  std::string embed_sql(const Resource& parent, const std::string& parent_alias,
+                        const SelectItem& item, const std::string& path, const Query& query,
+                        db::Params& params) {
+    Relation relation = resolve_relation(context.catalog, parent, item.name, item.hint, context.caller);
+    const Resource& target = relation.target;
+    std::string a = alias();
+    std::string key = item.alias.empty() ? item.name : item.alias;
+    std::string embed_path = path.empty() ? key : path + "." + key;
+
+    auto pairs = object_pairs(target, a, item.children, embed_path, query, params);
+    std::string object = json_object(pairs);
+    std::string from = " FROM " + quote_identifier(target.table->name) + " AS " + a + " WHERE " +
+                       embed_where(relation, a, parent_alias, embed_path, query, params);
+    if (relation.to_one) return "(SELECT " + object + from + " LIMIT 1)";
+    std::string order = order_sql(target, a, embed_order(query, embed_path));
+    std::string limit;
+    for (const auto& embed : query.embed_params)
+      if (embed.path == embed_path) {
+        if (embed.limit) limit += " LIMIT " + std::to_string(*embed.limit);
+        else if (embed.offset && !pg()) limit += " LIMIT -1";
+        if (embed.offset) limit += " OFFSET " + std::to_string(*embed.offset);
+      }
+    if (pg())
+      return "(SELECT coalesce(json_agg(e.j), '[]'::json) FROM (SELECT " + object + " AS j" + from +
+             order + limit + ") AS e)";
+    return "(SELECT json_group_array(json(e.j)) FROM (SELECT " + object + " AS j" + from + order +
+           limit + ") AS e)";
+  }
+
+  std::vector<OrderItem> embed_order(const Query& query, const std::string& path) {
+    for (const auto& embed : query.embed_params)
+      if (embed.path == path) return embed.order;
+    return {};
+  }
+
+  std::vector<std::pair<std::string, std::string>> object_pairs(
+      const Resource& resource, const std::string& a, const std::vector<SelectItem>& items,
+      const std::string& path, const Query& query, db::Params& params) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const auto& item : expand(resource, items)) {
+      if (item.is_embed) {
+        std::string sql = embed_sql(resource, a, item, path, query, params);
+        pairs.emplace_back(item.alias.empty() ? item.name : item.alias, pg() ? sql : "json(" + sql + ")");
+        continue;
+      }
+      const schema::Column& column = require_column(resource, item.name);
+      std::string expr = column_expr(resource, a, column.name, params);
+      Type type = column.type;
+      if (item.cast == "text") {
+        expr = "CAST(" + expr + " AS TEXT)";
+        type = Type::text;
+      }
+      pairs.emplace_back(item.alias.empty() ? item.name : item.alias, json_value(type, expr));
+    }
+    return pairs;
+  }
+
+  std::string order_sql(const Resource& resource, const std::string& a,
+                        const std::vector<OrderItem>& order) {
+    std::string sql;
+    for (const auto& item : order) {
+      if (item.column.find('.') != std::string::npos)
+        api::fail(400, "PGRST100", "ordering by an embedded resource is not supported",
+                  "use the embed's own order parameter");
+      const schema::Column& column = require_column(resource, item.column);
+      bool nulls_first = item.nulls_first.value_or(item.descending);
+      sql += (sql.empty() ? " ORDER BY " : ", ") + a + "." + quote_identifier(column.name) +
+             (item.descending ? " DESC" : " ASC") + (nulls_first ? " NULLS FIRST" : " NULLS LAST");
+    }
+    return sql;
+  }
+
+  std::string filter_sql(const Resource& resource, const std::string& a, const Filter& filter,
+                         db::Params& params) {
+    if (filter.column.find('.') != std::string::npos)
+      api::fail(400, "PGRST100", "filters on embedded resources are only supported at the top level");
+    const schema::Column& column = require_column(resource, filter.column);
+    std::string lhs = column_expr(resource, a, column.name, params);
+    std::string sql;
+    auto value = [&](const std::string& text) {
+      params.push_back(value_from_text(column, text));
+      return std::string("?");
+    };
+    auto compare = [&](const char* op) {
+      if (filter.values.size() != 1) api::fail(400, "PGRST100", "failed to parse filter");
+      return lhs + " " + op + " " + value(filter.values.front());
+    };
+    switch (filter.op) {
+      case FilterOp::eq: sql = compare("="); break;
+      case FilterOp::neq: sql = compare("<>"); break;
+      case FilterOp::gt: sql = compare(">"); break;
+      case FilterOp::gte: sql = compare(">="); break;
+      case FilterOp::lt: sql = compare("<"); break;
+      case FilterOp::lte: sql = compare("<="); break;
+      case FilterOp::like:
+      case FilterOp::ilike: {
+        if (filter.values.size() != 1) api::fail(400, "PGRST100", "failed to parse filter");
+        params.push_back(filter.values.front());
+        std::string text = pg() ? lhs + "::text" : lhs;
+        if (filter.op == FilterOp::like) sql = text + (pg() ? " LIKE ?" : " LIKE ? ESCAPE '\\'");
+        else sql = pg() ? text + " ILIKE ?" : "unicode_lower(" + text + ") LIKE unicode_lower(?) ESCAPE '\\'";
+        break;
+      }
+      case FilterOp::is: {
+        const std::string& what = filter.values.empty() ? std::string() : filter.values.front();
+        if (what == "null" || what == "unknown") sql = lhs + " IS NULL";
+        else if (what == "not_null") sql = lhs + " IS NOT NULL";
+        else if (what == "true") sql = pg() ? lhs + " IS TRUE" : "(" + lhs + " IS NOT NULL AND " + lhs + " <> 0)";
+        else if (what == "false") sql = pg() ? lhs + " IS FALSE" : "(" + lhs + " IS NOT NULL AND " + lhs + " = 0)";
+        else api::fail(400, "PGRST100", "failed to parse filter (is." + what + ")");
+        break;
+      }
+      case FilterOp::in: {
+        if (filter.values.empty()) {
+          sql = "1 = 0";
+          break;
+        }
+        sql = lhs + " IN (";
+        for (std::size_t i = 0; i < filter.values.size(); ++i) sql += (i ? ", " : "") + value(filter.values[i]);
+        sql += ")";
+        break;
+      }
+      case FilterOp::cs:
+      case FilterOp::cd:
+      case FilterOp::ov:
+        sql = array_filter(column, lhs, filter, params);
+        break;
+    }
+    return filter.negated ? "NOT (" + sql + ")" : sql;
+  }
+
+  // Array containment on JSON arrays; values come as {a,b} or a JSON array.
+  std::string array_filter(const schema::Column& column, const std::string& lhs, const Filter& filter,
+                           db::Params& params) {
+    if (column.type != Type::text_array && column.type != Type::json)
+      api::fail(400, "42883", "operator does not exist for column " + column.name);
+    std::string raw = filter.values.empty() ? std::string() : filter.values.front();
+    boost::json::array items;
+    if (raw.size() >= 2 && raw.front() == '{' && raw.back() == '}') {
+      std::string body = raw.substr(1, raw.size() - 2);
+      std::size_t start = 0;
+      while (!body.empty() && start <= body.size()) {
+        auto comma = body.find(',', start);
+        std::string part = body.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (part.size() >= 2 && part.front() == '"' && part.back() == '"') part = part.substr(1, part.size() - 2);
+        items.emplace_back(part);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+    } else {
+      boost::system::error_code error;
+      auto parsed = boost::json::parse(raw, error);
+      if (error || !parsed.is_array()) api::fail(400, "22P02", "malformed array literal: \"" + raw + "\"");
+      items = parsed.as_array();
+    }
+    params.push_back(boost::json::serialize(items));
+    if (pg()) {
+      const char* op = filter.op == FilterOp::cs ? "@>" : filter.op == FilterOp::cd ? "<@" : "?|";
+      if (filter.op == FilterOp::ov)
+        return "(" + lhs + " ?| ARRAY(SELECT jsonb_array_elements_text(?::jsonb)))";
+      return "(" + lhs + " " + op + " ?::jsonb)";
+    }
+    if (filter.op == FilterOp::cs)
+      return "(" + lhs + " IS NOT NULL AND NOT EXISTS (SELECT 1 FROM json_each(?) AS w WHERE w.value NOT IN (SELECT value FROM json_each(" + lhs + "))))";
+    if (filter.op == FilterOp::cd)
+      return "(" + lhs + " IS NOT NULL AND NOT EXISTS (SELECT 1 FROM json_each(" + lhs + ") AS w WHERE w.value NOT IN (SELECT value FROM json_each(?))))";
+    return "(" + lhs + " IS NOT NULL AND EXISTS (SELECT 1 FROM json_each(" + lhs + ") AS w WHERE w.value IN (SELECT value FROM json_each(?))))";
+  }
+
+  std::string group_sql(const Resource& resource, const std::string& a, const Group& group,
+                        db::Params& params) {
+    if (group.items.empty()) return group.negated ? "1 = 0" : "1 = 1";
+    std::string sql;
+    for (const auto& condition : group.items) {
+      std::string part;
+      if (auto* filter = std::get_if<Filter>(&condition.node)) part = filter_sql(resource, a, *filter, params);
+      else part = group_sql(resource, a, std::get<Group>(condition.node), params);
+      sql += (sql.empty() ? "" : (group.is_or ? " OR " : " AND ")) + part;
+    }
+    sql = "(" + sql + ")";
+    return group.negated ? "NOT " + sql : sql;
+  }
+
+  // Root-level filters only; filters on embeds are applied inside the embeds.
+  Group root_filters(const Group& where) {
+    Group root = where;
+    root.items.clear();
+    for (const auto& condition : where.items) {
+      if (auto* filter = std::get_if<Filter>(&condition.node); filter && filter->column.find('.') != std::string::npos)
+        continue;
+      root.items.push_back(condition);
+    }
+    return root;
+  }
+
+  std::string root_where(const Resource& resource, const std::string& a, const Query& query,
+                         db::Params& params) {
+    std::string where = resource.policy->select
+                            ? api::bind_predicate(*resource.policy->select, a, context.caller, params)
+                            : "1 = 0";
+    Group root = root_filters(query.where);
+    if (!root.items.empty()) where += " AND " + group_sql(resource, a, root, params);
+    return where;
+  }
+};
+
+// Embeds marked !inner keep only root rows that have a matching embedded row.
+std::string inner_conditions(Builder& builder, const Resource& resource, const std::string& a,
+                             const Query& query, db::Params& params) {
+  std::string sql;
+  for (const auto& item : builder.expand(resource, query.select)) {
+    if (!item.is_embed || !item.inner) continue;
+    Relation relation = resolve_relation(builder.context.catalog, resource, item.name, item.hint,
+                                         builder.context.caller);
+    std::string e = builder.alias();
+    std::string key = item.alias.empty() ? item.name : item.alias;
+    sql += " AND EXISTS (SELECT 1 FROM " + quote_identifier(relation.target.table->name) + " AS " + e +
+           " WHERE " + builder.embed_where(relation, e, a, key, query, params) + ")";
+  }
+  return sql;
+}
+
+}  // namespace
+
+std::string quote_identifier(std::string_view name) {
+  std::string out = "\"";
+  for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+SelectPlan build_select(const BuildContext& context, const Resource& resource, const Query& query,
+                        const SelectOptions& options) {
+  Builder builder{context};
+  SelectPlan plan;
+  std::string a = builder.alias();
+  std::string columns;
+  for (const auto& item : builder.expand(resource, query.select)) {
+    std::string key = item.alias.empty() ? item.name : item.alias;
+    std::string expr;
+    Output output{key};
+    if (item.is_embed) {
+      expr = builder.embed_sql(resource, a, item, "", query, plan.params);
+      if (context.dialect == db::Dialect::postgres) expr += "::text";
+      output.is_json_text = true;
+    } else {
+      const schema::Column& column = require_column(resource, item.name);
+      expr = builder.column_expr(resource, a, column.name, plan.params);
+      output.type = column.type;
+      if (item.cast == "text") {
+        expr = "CAST(" + expr + " AS TEXT)";
+        output.type = schema::Type::text;
+      } else if (context.dialect == db::Dialect::postgres && column.type == schema::Type::timestamptz) {
+        expr = builder.json_value(column.type, expr);
+        output.type = schema::Type::text;
+      }
+    }
+    columns += (columns.empty() ? "" : ", ") + expr;
+    plan.outputs.push_back(output);
+  }
+  if (columns.empty()) columns = "1";
+  std::string where = builder.root_where(resource, a, query, plan.params);
+  where += inner_conditions(builder, resource, a, query, plan.params);
+  if (!options.extra_where.empty()) {
+    std::string extra = options.extra_where;
+    for (std::size_t at = extra.find("{t}"); at != std::string::npos; at = extra.find("{t}"))
+      extra.replace(at, 3, a);
+    where += " AND " + extra;
+    plan.params.insert(plan.params.end(), options.extra_params.begin(), options.extra_params.end());
+  }
+  plan.sql = "SELECT " + columns + " FROM " + quote_identifier(resource.table->name) + " AS " + a +
+             " WHERE " + where;
+  if (!options.order_by_ids.empty()) {
+    std::string id = a + "." + quote_identifier(resource.table->primary_key.front());
+    plan.sql += context.dialect == db::Dialect::postgres
+                    ? " ORDER BY array_position(ARRAY(SELECT jsonb_array_elements_text(?::jsonb)), " + id + "::text)"
+                    : " ORDER BY (SELECT w.key FROM json_each(?) AS w WHERE w.value = " + id + ")";
+    plan.params.push_back(options.order_by_ids);
+  } else {
+    plan.sql += builder.order_sql(resource, a, query.order);
+  }
+  if (options.with_limit) {
+    if (query.limit) plan.sql += " LIMIT " + std::to_string(std::max(0LL, *query.limit));
+    else if (query.offset && context.dialect == db::Dialect::sqlite) plan.sql += " LIMIT -1";
+    if (query.offset) plan.sql += " OFFSET " + std::to_string(std::max(0LL, *query.offset));
+  }
+  return plan;
+}
+
+SelectPlan build_count(const BuildContext& context, const Resource& resource, const Query& query) {
+  Builder builder{context};
+  SelectPlan plan;
+  std::string a = builder.alias();
+  std::string where = builder.root_where(resource, a, query, plan.params);
+  where += inner_conditions(builder, resource, a, query, plan.params);
+  plan.sql = "SELECT COUNT(*) FROM " + quote_identifier(resource.table->name) + " AS " + a + " WHERE " + where;
+  return plan;
+}
+
+std::string build_filter_sql(const BuildContext& context, const Resource& resource,
+                             const std::string& alias, const Group& where, db::Params& params) {
+  Builder builder{context};
+  Group root = builder.root_filters(where);
+  if (root.items.size() != where.items.size())
+    api::fail(400, "PGRST100", "filters on embedded resources are not allowed here");
+  return builder.group_sql(resource, alias, root, params);
+}
+
+std::string rows_to_json(const db::Result& result, const std::vector<Output>& outputs) {
+  std::string out = "[";
+  for (std::size_t r = 0; r < result.rows.size(); ++r) {
+    if (r) out += ',';
+    out += '{';
+    const auto& row = result.rows[r];
+    for (std::size_t c = 0; c < outputs.size() && c < row.size(); ++c) {
+      if (c) out += ',';
+      append_json_string(out, outputs[c].key);
+      out += ':';
+      if (outputs[c].is_json_text) {
+        if (auto* text = std::get_if<std::string>(&row[c])) out += *text;
+        else out += "null";
+      } else {
+        append_json(out, outputs[c].type, row[c]);
+      }
+    }
+    out += '}';
+  }
+  out += ']';
+  return out;
+}
+
+}  // namespace brixel::rest

@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "api/caller.hpp"
+#include "db/database.hpp"
+#include "rest/query.hpp"
+#include "rest/resource.hpp"
+
+// Turns a parsed query into SQL for one engine. Names come only from the
+// schema; every value is a bound parameter.
+namespace brixel::rest {
+
+struct BuildContext {
+  const schema::Catalog& catalog;
+  const api::Caller& caller;
+  db::Dialect dialect;
+};
+
+struct Output {
+  std::string key;
+  schema::Type type = schema::Type::text;
+  bool is_json_text = false;  // an embed, already JSON
+};
+
+struct SelectPlan {
+  std::string sql;
+  db::Params params;
+  std::vector<Output> outputs;
+};
+
+struct SelectOptions {
+  bool with_limit = true;
+  // Extra condition on the root rows (already bound into params by the caller).
+  std::string extra_where;
+  db::Params extra_params;
+  // Keep the order of these ids (JSON array text) instead of the query's order.
+  std::string order_by_ids;
+};
+
+SelectPlan build_select(const BuildContext& context, const Resource& resource, const Query& query,
+                        const SelectOptions& options = {});
+// COUNT(*) over the same rows the select would see, without limit.
+SelectPlan build_count(const BuildContext& context, const Resource& resource, const Query& query);
+
+// The WHERE condition of the root rows for filters without embeds (for update and delete).
+std::string build_filter_sql(const BuildContext& context, const Resource& resource,
+                             const std::string& alias, const Group& where, db::Params& params);
+
+// Rows of a select, as a JSON array text.
+std::string rows_to_json(const db::Result& result, const std::vector<Output>& outputs);
+
+std::string quote_identifier(std::string_view name);
+
+}  // namespace brixel::rest

@@ -1,0 +1,7 @@
+#include "rpc/procedures.hpp"
+
+namespace brixel::rpc {
+
+void register_procedures(Registry& registry) { (void)registry; }
+
+}  // namespace brixel::rpc

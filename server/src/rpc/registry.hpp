@@ -1,0 +1,43 @@
+#pragma once
+#include <boost/json.hpp>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "api/caller.hpp"
+#include "db/database.hpp"
+#include "schema/schema.hpp"
+
+namespace brixel::rpc {
+
+struct Call {
+  const api::Caller& caller;
+  db::Session& session;
+  const boost::json::object& params;
+  const schema::Catalog& catalog;
+  std::string client_address;
+};
+
+// A procedure runs inside one write transaction; it throws ApiException to refuse.
+struct Procedure {
+  bool anonymous = false;  // callable with the publishable key alone
+  std::function<boost::json::value(Call&)> run;
+};
+
+class Registry {
+ public:
+  void add(std::string name, Procedure procedure) { procedures_[std::move(name)] = std::move(procedure); }
+  const Procedure* find(std::string_view name) const {
+    auto found = procedures_.find(std::string(name));
+    return found == procedures_.end() ? nullptr : &found->second;
+  }
+
+ private:
+  std::map<std::string, Procedure> procedures_;
+};
+
+// Reads a named parameter; throws a 400 naming it when missing or of the wrong kind.
+std::string text_param(const Call& call, std::string_view name, bool required = true);
+std::optional<bool> bool_param(const Call& call, std::string_view name);
+
+}  // namespace brixel::rpc

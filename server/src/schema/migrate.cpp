@@ -1,0 +1,28 @@
+#include "schema/schema.hpp"
+#include "util/log.hpp"
+
+namespace brixel::schema {
+
+void migrate(db::Database& database, const Catalog& catalog) {
+  database.write([&](db::Session& session) {
+    session.query(
+        "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, name TEXT NOT "
+        "NULL, applied_at TEXT NOT NULL)");
+    auto current = session.query("SELECT COALESCE(MAX(version), 0) FROM schema_migrations").integer(0, 0).value_or(0);
+    if (current > catalog.latest_version())
+      throw std::runtime_error("Die Datenbank hat Version " + std::to_string(current) +
+                               ", dieser Server kennt nur bis " +
+                               std::to_string(catalog.latest_version()) + ". Bitte Brixel aktualisieren.");
+    for (const auto& migration : catalog.migrations()) {
+      if (migration.version <= current) continue;
+      for (const auto& step : migration.steps)
+        for (const auto& statement : ddl(step, session.dialect())) session.query(statement);
+      session.query("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, CURRENT_TIMESTAMP)",
+                    {static_cast<std::int64_t>(migration.version), migration.name,
+});
+      log::line("db", "Migration " + std::to_string(migration.version) + " " + migration.name + " angewendet");
+    }
+  });
+}
+
+}  // namespace brixel::schema

@@ -1,0 +1,12 @@
+#include "schema/migrations/migrations.hpp"
+
+namespace brixel::schema {
+
+const std::vector<Migration>& product_migrations() {
+  static const std::vector<Migration> all = {
+      migrations::accounts_and_time(),
+  };
+  return all;
+}
+
+}  // namespace brixel::schema

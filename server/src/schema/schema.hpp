@@ -1,0 +1,107 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "db/database.hpp"
+
+// The one description of the data: DDL for both engines and the API's
+// column metadata are derived from it.
+namespace brixel::schema {
+
+enum class Type { uuid, text, integer, number, boolean, date, timestamptz, json, text_array };
+enum class DefaultKind { none, random_uuid, now, literal };
+
+struct Column {
+  std::string name;
+  Type type = Type::text;
+  bool not_null = false;
+  DefaultKind default_kind = DefaultKind::none;
+  std::string default_literal;  // an SQL literal both engines read the same way
+  std::string references_table;
+  std::string references_column = "id";
+  std::string on_delete = "NO ACTION";
+  bool enforced = true;  // false: a relation for embedding only, no constraint
+
+  Column& required() { not_null = true; return *this; }
+  Column& random_id() { default_kind = DefaultKind::random_uuid; return *this; }
+  Column& now() { default_kind = DefaultKind::now; return *this; }
+  Column& def(std::string literal) {
+    default_kind = DefaultKind::literal;
+    default_literal = std::move(literal);
+    return *this;
+  }
+  Column& ref(std::string table, std::string action = "NO ACTION") {
+    references_table = std::move(table);
+    on_delete = std::move(action);
+    return *this;
+  }
+  Column& relates(std::string table) {
+    references_table = std::move(table);
+    enforced = false;
+    return *this;
+  }
+};
+
+Column col(std::string name, Type type);
+
+struct Check {
+  std::string name;
+  std::string expression;
+};
+
+struct Table {
+  std::string name;
+  std::vector<Column> columns;
+  std::vector<std::string> primary_key = {"id"};
+  std::vector<std::vector<std::string>> uniques;
+  std::vector<Check> checks;
+  std::vector<std::vector<std::string>> indexes;
+
+  const Column* column(std::string_view name) const;
+};
+
+struct AddColumn {
+  std::string table;
+  Column column;
+};
+struct CreateIndex {
+  std::string table;
+  std::vector<std::string> columns;
+};
+using Step = std::variant<Table, AddColumn, CreateIndex>;
+
+struct Migration {
+  int version;
+  std::string name;
+  std::vector<Step> steps;
+};
+
+// Every table as the latest migration leaves it.
+class Catalog {
+ public:
+  explicit Catalog(const std::vector<Migration>& migrations);
+  const Table* table(std::string_view name) const;
+  const std::vector<Migration>& migrations() const { return migrations_; }
+  int latest_version() const;
+  // Name of a unique key (or primary key) over these columns, as both engines report it.
+  std::string constraint_name(const std::string& table, const std::vector<std::string>& columns) const;
+
+ private:
+  std::vector<Migration> migrations_;
+  std::map<std::string, Table, std::less<>> tables_;
+};
+
+std::vector<std::string> ddl(const Step& step, db::Dialect dialect);
+std::string unique_name(const std::string& table, const std::vector<std::string>& columns);
+std::string index_name(const std::string& table, const std::vector<std::string>& columns);
+
+// Applies pending migrations in one transaction; refuses a database newer than the catalog.
+void migrate(db::Database& database, const Catalog& catalog);
+
+// All migrations of the product, oldest first.
+const std::vector<Migration>& product_migrations();
+
+}  // namespace brixel::schema
