@@ -69,6 +69,8 @@ std::vector<Policy> build() {
   Policy closures = table_policy("month_closures");
   closures.select = in_org;
   closures.insert_check = in_org + " AND " + is_admin;
+  closures.updates = {{in_org + " AND " + is_admin, {"locked_by", "locked_at"}}};
+  closures.update_check = in_org;
   closures.delete_using = in_org + " AND " + is_admin;
   all.push_back(closures);
 

@@ -24,6 +24,14 @@ const schema::Column& require_column(const Resource& resource, std::string_view 
 
 Relation resolve_relation(const schema::Catalog& catalog, const Resource& parent,
                           std::string_view embed_name, std::string_view hint, const api::Caller& caller) {
+  auto no_relation = [&] {
+    api::fail(400, "PGRST200",
+              "Could not find a relationship between '" + parent.name() + "' and '" +
+                  std::string(embed_name) + "' in the schema cache",
+              "Searched for a foreign key relationship between '" + parent.name() + "' and '" +
+                  std::string(embed_name) + "' in the schema 'public', but no matches were found.");
+  };
+  if (!api::find_policy(embed_name)) no_relation();
   Resource target = resolve_resource(catalog, embed_name, caller);
   std::vector<Relation> found;
   auto matches_hint = [&](const std::string& table, const schema::Column& column) {
@@ -37,12 +45,7 @@ Relation resolve_relation(const schema::Catalog& catalog, const Resource& parent
   for (const auto& column : target.table->columns)
     if (column.references_table == parent.table->name && matches_hint(target.table->name, column))
       found.push_back(Relation{target, false, column.references_column, column.name});
-  if (found.empty())
-    api::fail(400, "PGRST200",
-              "Could not find a relationship between '" + parent.name() + "' and '" +
-                  std::string(embed_name) + "' in the schema cache",
-              "Searched for a foreign key relationship between '" + parent.name() + "' and '" +
-                  std::string(embed_name) + "' in the schema 'public', but no matches were found.");
+  if (found.empty()) no_relation();
   if (found.size() > 1)
     api::fail(300, "PGRST201",
               "Could not embed because more than one relationship was found for '" + parent.name() +

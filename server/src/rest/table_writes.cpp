@@ -56,8 +56,8 @@ void check_rows(const BuildContext& context, db::Session& session, const Resourc
   if (ids.empty()) return;
   if (!predicate) policy_violation(resource);
   db::Params params;
-  std::string check = api::bind_predicate(*predicate, "t0", context.caller, params);
   std::string in = ids_condition(resource, ids, params);
+  std::string check = api::bind_predicate(*predicate, "t0", context.caller, params);
   for (std::size_t at = in.find("{t}"); at != std::string::npos; at = in.find("{t}")) in.replace(at, 3, "t0");
   auto result = session.query("SELECT COUNT(*) FROM " + quote_identifier(resource.table->name) +
                                   " AS t0 WHERE " + in + " AND NOT " + check,
@@ -77,6 +77,36 @@ std::string update_using(const BuildContext& context, const Resource& resource,
   }
   if (sql.empty()) api::fail(403, "42501", "permission denied for table " + resource.name());
   return "(" + sql + ")";
+}
+
+// Columns of `row` whose value differs from the stored row: only these need update rights.
+std::set<std::string> changed_columns(db::Session& session, const Resource& resource, const std::string& id,
+                                      const Object& row, const std::vector<std::string>& conflict) {
+  std::vector<std::string> names;
+  std::string list;
+  for (const auto& [key, value] : row) {
+    if (std::find(conflict.begin(), conflict.end(), key) != conflict.end()) continue;
+    names.emplace_back(key);
+    list += (list.empty() ? "" : ", ") + quote_identifier(key);
+  }
+  std::set<std::string> changed;
+  if (names.empty()) return changed;
+  auto stored = session.query("SELECT " + list + " FROM " + quote_identifier(resource.table->name) + " WHERE " +
+                                  quote_identifier(primary_key(resource)) + " = ?",
+                              {id});
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    db::Value incoming = value_from_json(*resource.table->column(names[i]), row.at(names[i]));
+    const db::Value& current = stored.rows.at(0).at(i);
+    bool same = incoming == current;
+    if (!same) {
+      // Booleans come back from SQLite as integers.
+      auto* flag = std::get_if<bool>(&incoming);
+      auto* number = std::get_if<std::int64_t>(&current);
+      same = flag && number && (*flag ? 1 : 0) == *number;
+    }
+    if (!same) changed.insert(names[i]);
+  }
+  return changed;
 }
 
 std::string visible(const BuildContext& context, const Resource& resource, db::Params& params) {
@@ -178,9 +208,7 @@ std::vector<std::string> insert_rows(const BuildContext& context, db::Session& s
         if (!existing.empty()) {
           std::string existing_id = existing.text(0, 0).value_or("");
           if (preferences.ignore_duplicates) continue;
-          std::set<std::string> changing;
-          for (const auto& [key, value] : *row)
-            if (std::find(conflict.begin(), conflict.end(), key) == conflict.end()) changing.insert(std::string(key));
+          std::set<std::string> changing = changed_columns(session, resource, existing_id, *row, conflict);
           db::Params using_params;
           std::string allowed = update_using(context, resource, changing, using_params);
           std::string vis = visible(context, resource, using_params);
@@ -236,7 +264,7 @@ std::vector<std::string> update_rows(const BuildContext& context, db::Session& s
     where += " AND " + build_filter_sql(context, resource, "t0", query.where, params);
   const std::string& pk = primary_key(resource);
   auto result = session.query("UPDATE " + quote_identifier(resource.table->name) + " AS t0 SET " + set +
-                                  " WHERE " + where + " RETURNING t0." + quote_identifier(pk),
+                                  " WHERE " + where + " RETURNING " + quote_identifier(pk),
                               params);
   std::vector<std::string> ids;
   for (std::size_t r = 0; r < result.rows.size(); ++r) ids.push_back(result.text(r, 0).value_or(""));
