@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "schema/schema.hpp"
+
+namespace brixel::schema {
+
+namespace {
+
+std::unique_ptr<db::Database> temporary_database(const std::string& name) {
+  auto path = std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()) + ".db");
+  std::filesystem::remove(path);
+  return db::open_sqlite(path.string(), [](const std::string& table, const std::vector<std::string>& columns) {
+    return unique_name(table, columns);
+  });
+}
+
+}  // namespace
+
+TEST(Migrations, ApplyOnceAndRefuseNewerDatabase) {
+  Catalog catalog(product_migrations());
+  auto database = temporary_database("brixel-migrate-");
+  migrate(*database, catalog);
+  migrate(*database, catalog);  // idempotent
+  database->write([&](db::Session& session) {
+    auto count = session.query("SELECT COUNT(*) FROM schema_migrations").integer(0, 0);
+    EXPECT_EQ(count, catalog.latest_version());
+    session.query("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, 'future', 'x')",
+                  {static_cast<std::int64_t>(catalog.latest_version() + 1)});
+  });
+  EXPECT_THROW(migrate(*database, catalog), std::runtime_error);
+}
+
+TEST(Migrations, ConstraintNamesMatchBothEngines) {
+  Catalog catalog(product_migrations());
+  EXPECT_EQ(catalog.constraint_name("time_entries", {"id"}), "time_entries_pkey");
+  EXPECT_EQ(catalog.constraint_name("month_closures", {"year", "organization_id", "month", "user_id"}),
+            "month_closures_organization_id_user_id_year_month_key");
+  auto statements = ddl(*catalog.migrations().front().steps.begin(), db::Dialect::postgres);
+  EXPECT_NE(statements.front().find("gen_random_uuid()"), std::string::npos);
+}
+
+}  // namespace brixel::schema
