@@ -1,3 +1,4 @@
+/// <reference types="vitest/config" />
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import { fileURLToPath } from 'node:url';
@@ -11,6 +12,7 @@ export default defineConfig({
     outDir: fileURLToPath(new URL('../build/app', import.meta.url)),
     emptyOutDir: true,
     target: 'es2022',
+    chunkSizeWarningLimit: 700,
   },
   server: { port: 5173 },
   test: {

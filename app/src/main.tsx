@@ -1,13 +1,17 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { loadCore } from './core';
-import { StartPage } from './StartPage';
+import { starteSupabase } from './data/supabase';
+import { installiereAlertErsatz } from './frame/meldung';
+import { Root } from './frame/Root';
+import './frame/app.css';
 
-// The core is loaded once before the first render; every rule lives there.
-await loadCore();
+installiereAlertErsatz();
+// The core and the backend client are ready before the first render.
+await Promise.all([loadCore(), starteSupabase()]);
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <StartPage />
+    <Root />
   </StrictMode>,
 );

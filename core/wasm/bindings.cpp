@@ -260,3 +260,34 @@ EMSCRIPTEN_BINDINGS(brixel_core) {
   emscripten::function("formatDecimalComma", &format::formatDecimalComma);
   emscripten::function("roundCents", &money::roundCents);
 }
+
+// Password policy
+#include "brixel/accounts/password_policy.hpp"
+
+EMSCRIPTEN_BINDINGS(brixel_accounts) {
+  emscripten::function("passwordConstants", optional_override([]() {
+    val o = val::object();
+    o.set("PASSWORT_MINDESTLAENGE", accounts::PASSWORT_MINDESTLAENGE);
+    o.set("PASSWORT_FRIST_TAGE", accounts::PASSWORT_FRIST_TAGE);
+    o.set("PASSWORT_HINWEIS", std::string(accounts::PASSWORT_HINWEIS));
+    o.set("PASSWORT_PLATZHALTER", std::string(accounts::PASSWORT_PLATZHALTER));
+    return o;
+  }));
+  emscripten::function("pruefePasswort", optional_override([](std::string passwort) {
+    auto result = accounts::pruefePasswort(passwort);
+    val rules = val::array();
+    for (std::size_t i = 0; i < result.anforderungen.size(); ++i) {
+      const auto& rule = result.anforderungen[i];
+      val r = val::object();
+      r.set("id", rule.id);
+      r.set("text", rule.text);
+      r.set("erfuellt", rule.erfuellt);
+      rules.set(i, r);
+    }
+    val o = val::object();
+    o.set("anforderungen", rules);
+    o.set("erfuellt", result.erfuellt);
+    o.set("fehlertext", result.erfuellt ? val::null() : val(result.fehlertext));
+    return o;
+  }));
+}

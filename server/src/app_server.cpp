@@ -5,13 +5,20 @@
 #include <iostream>
 
 #include "api/caller.hpp"
+#include "auth/auth_service.hpp"
 #include "db/database.hpp"
+#include "feed/feed.hpp"
+#include "feed/realtime_socket.hpp"
+#include "functions/functions_api.hpp"
 #include "http/router.hpp"
 #include "http/server.hpp"
 #include "http/static_files.hpp"
+#include "mail/mailer.hpp"
 #include "rest/rest_api.hpp"
 #include "rpc/procedures.hpp"
 #include "schema/schema.hpp"
+#include "storage/object_store.hpp"
+#include "storage/storage_service.hpp"
 #include "util/log.hpp"
 #include "util/secrets.hpp"
 
@@ -27,6 +34,12 @@ struct AppServer::State {
   std::unique_ptr<db::Database> database;
   rpc::Registry procedures;
   std::unique_ptr<rest::RestServices> rest;
+  std::unique_ptr<mail::Mailer> mailer;
+  std::unique_ptr<auth::AuthService> auth;
+  std::unique_ptr<feed::ChangeFeed> feed;
+  std::unique_ptr<feed::RealtimeServices> realtime;
+  std::unique_ptr<storage::ObjectStore> objects;
+  std::unique_ptr<storage::StorageService> storage;
   http::Router router;
   std::unique_ptr<http::StaticFiles> static_files;
   std::unique_ptr<http::HttpServer> server;
@@ -37,7 +50,7 @@ namespace {
 // Bearer tokens, not cookies, carry the session: any origin may call the API.
 http::Response with_cors(http::Response response) {
   response.set(bh::field::access_control_allow_origin, "*");
-  response.set(bh::field::access_control_expose_headers, "Content-Range, X-Total-Count");
+  response.set(bh::field::access_control_expose_headers, "Content-Range, X-Total-Count, X-Supabase-Api-Version");
   return response;
 }
 
@@ -66,13 +79,29 @@ AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>(
                                                    "BRIXEL_PUBLISHABLE_KEY", secrets::new_publishable_key);
 
   const schema::Catalog& catalog = s.catalog;
-  s.database = db::open_sqlite((s.options.data_dir / "brixel.db").string(),
-                               [&catalog](const std::string& table, const std::vector<std::string>& columns) {
-                                 return catalog.constraint_name(table, columns);
-                               });
+  const std::string& url = s.options.database_url;
+  if (url.starts_with("postgres://") || url.starts_with("postgresql://")) {
+    s.database = db::open_postgres(url);
+  } else {
+    s.database = db::open_sqlite(url.empty() ? (s.options.data_dir / "brixel.db").string() : url,
+                                 [&catalog](const std::string& table, const std::vector<std::string>& columns) {
+                                   return catalog.constraint_name(table, columns);
+                                 });
+  }
   schema::migrate(*s.database, s.catalog);
   rpc::register_procedures(s.procedures);
   s.rest = std::make_unique<rest::RestServices>(rest::RestServices{*s.database, s.catalog, s.keys, s.procedures});
+  s.mailer = mail::mailer_from_environment(s.options.data_dir);
+  s.auth = std::make_unique<auth::AuthService>(*s.database, s.keys, *s.mailer, s.options.public_url);
+  s.feed = std::make_unique<feed::ChangeFeed>(*s.database, s.catalog);
+  s.database->set_commit_listener([changes = s.feed.get()] { changes->wake(); });
+  s.feed->start();
+  s.realtime = std::make_unique<feed::RealtimeServices>(feed::RealtimeServices{*s.feed, *s.database, s.catalog, s.keys});
+  s.objects = storage::open_disk_store(s.options.data_dir / "storage");
+  s.storage = std::make_unique<storage::StorageService>(storage::StorageService{
+      *s.database, *s.objects, s.keys,
+      secrets::load_or_create(s.options.data_dir, "storage_secret", "BRIXEL_STORAGE_SECRET", secrets::new_signing_secret),
+      s.options.public_url});
 
   s.static_files = std::make_unique<http::StaticFiles>(s.options.app_dir);
   if (!s.static_files->has_index()) log::line("server", "Keine gebaute App in " + s.options.app_dir.string());
@@ -92,6 +121,14 @@ AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>(
     if (in.message.method() == bh::verb::options) return preflight(in.message);
     return with_cors(rest::handle_rest(*state_->rest, in));
   });
+  router.add("/auth/v1", [this](const http::Incoming& in) {
+    if (in.message.method() == bh::verb::options) return preflight(in.message);
+    return with_cors(state_->auth->handle(in));
+  });
+  router.add("/functions/v1", [this](const http::Incoming& in) {
+    return functions::handle_functions(*state_->storage, in);
+  });
+  router.add("/files/v1", [this](const http::Incoming& in) { return storage::handle_file(*state_->storage, in); });
   router.fallback([files = s.static_files.get()](const http::Incoming& in) {
     if (auto response = files->serve(in.message)) return *response;
     return http::json_response(in.message, bh::status::not_found, R"({"message":"Not found"})");
@@ -101,6 +138,9 @@ AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>(
   server_options.address = s.options.address;
   server_options.port = s.options.port;
   s.server = std::make_unique<http::HttpServer>(server_options, router);
+  s.server->on_upgrade([this](boost::asio::ip::tcp::socket socket, http::Request request) {
+    feed::serve_realtime(*state_->realtime, std::move(socket), std::move(request));
+  });
 }
 
 AppServer::~AppServer() = default;
@@ -111,6 +151,7 @@ int AppServer::run() {
   signals.async_wait([this](const boost::system::error_code&, int) { state_->server->stop(); });
   std::cout << "Brixel läuft auf http://localhost:" << port << std::endl;
   std::cout << "Öffentlicher Schlüssel: " << state_->keys.publishable_key << std::endl;
+  std::cout << "E-Mails gehen " << state_->mailer->destination() << std::endl;
   state_->server->run();
   log::line("server", "beendet");
   return 0;

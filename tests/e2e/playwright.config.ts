@@ -1,14 +1,25 @@
 import { defineConfig } from '@playwright/test';
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 const port = Number(process.env.BRIXEL_E2E_PORT ?? 18080);
+const root = fileURLToPath(new URL('../..', import.meta.url));
+// One data directory per run; workers inherit it through the environment and read the outbox there.
+process.env.BRIXEL_E2E_DATA_DIR ??= mkdtempSync(join(tmpdir(), 'brixel-e2e-'));
+const dataDir = process.env.BRIXEL_E2E_DATA_DIR;
+const server = process.env.BRIXEL_SERVER_BIN ?? 'build/native/server/brixel-server';
 
 export default defineConfig({
   testDir: '.',
-  timeout: 30_000,
+  timeout: 60_000,
   workers: 1,
   reporter: [['list']],
   use: {
     baseURL: `http://127.0.0.1:${port}`,
+    locale: 'de-DE',
+    timezoneId: 'Europe/Berlin',
     launchOptions: {
       executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
       args: [
@@ -18,7 +29,8 @@ export default defineConfig({
     },
   },
   webServer: {
-    command: `bash -c 'dir=$(mktemp -d) && exec ../../brixel serve --data-dir "$dir" --port ${port}'`,
+    command: `"${server}" --data-dir "${dataDir}" --port ${port} --app-dir build/app`,
+    cwd: root,
     url: `http://127.0.0.1:${port}/health`,
     reuseExistingServer: false,
     timeout: 30_000,

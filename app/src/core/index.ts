@@ -5,4 +5,5 @@ export * from './time';
 export * from './calendar';
 export * from './closures';
 export * from './format';
+export * from './accounts';
 export { fromLocal, toLocal } from './dates';

@@ -42,13 +42,28 @@ Caller resolve_caller(const http::Request& request, const Keys& keys, db::Databa
 
   database.read([&](db::Session& session) {
     auto profile = session.query(
-        "SELECT organization_id, role, is_superadmin FROM profiles WHERE id = ?", {caller.user_id});
+        "SELECT p.organization_id, p.role, p.is_superadmin, "
+        "CASE WHEN o.mfa_only_operations THEN 1 ELSE 0 END, "
+        "CASE WHEN EXISTS (SELECT 1 FROM auth_mfa_factors f WHERE f.user_id = p.id AND f.status = 'verified') "
+        "THEN 1 ELSE 0 END "
+        "FROM profiles p LEFT JOIN organizations o ON o.id = p.organization_id WHERE p.id = ?",
+        {caller.user_id});
     if (!profile.empty()) {
       caller.organization_id = profile.text(0, 0).value_or("");
       caller.role = profile.text(0, 1).value_or("");
       caller.is_superadmin = profile.integer(0, 2).value_or(0) != 0;
+      bool only_operations = profile.integer(0, 3).value_or(0) != 0;
+      bool has_factor = profile.integer(0, 4).value_or(0) != 0;
+      caller.needs_second_factor = has_factor && caller.aal != "aal2" && !only_operations;
     }
   });
+  // Without the second factor only the own profile stays in reach: every
+  // organisation-scoped policy matches nothing.
+  if (caller.needs_second_factor) {
+    caller.organization_id.clear();
+    caller.role.clear();
+    caller.is_superadmin = false;
+  }
   return caller;
 }
 

@@ -44,11 +44,25 @@ class Database {
   virtual void read(const std::function<void(Session&)>& work) = 0;
   // Runs `work` in one write transaction; commits when it returns, rolls back when it throws.
   virtual void write(const std::function<void(Session&)>& work) = 0;
+  // Called after every committed write transaction (the change feed wakes up on it).
+  // Set once at start, before requests are served; it must return quickly.
+  void set_commit_listener(std::function<void()> listener) { commit_listener_ = std::move(listener); }
+
+ protected:
+  void committed() const {
+    if (commit_listener_) commit_listener_();
+  }
+
+ private:
+  std::function<void()> commit_listener_;
 };
 
 // Names a unique constraint from its table and columns, as the schema declares it.
 using ConstraintNamer =
     std::function<std::string(const std::string& table, const std::vector<std::string>& columns)>;
+
+// A bounded pool of libpq connections to a PostgreSQL server (postgres://… URL).
+std::unique_ptr<Database> open_postgres(const std::string& url, std::size_t pool_size = 8);
 
 std::unique_ptr<Database> open_sqlite(const std::string& path, ConstraintNamer namer,
                                       std::size_t readers = 4);

@@ -233,8 +233,11 @@ class SqliteDatabase final : public Database {
   }
 
   void write(const std::function<void(Session&)>& work) override {
-    std::lock_guard lock(writer_mutex_);
-    run_transaction(*writer_, "BEGIN IMMEDIATE", work);
+    {
+      std::lock_guard lock(writer_mutex_);
+      run_transaction(*writer_, "BEGIN IMMEDIATE", work);
+    }
+    committed();
   }
 
  private:

@@ -28,12 +28,8 @@ struct Builder {
 
   // A column value as a JSON value inside an SQL-built object.
   std::string json_value(Type type, const std::string& expr) {
-    if (pg()) {
-      if (type == Type::json || type == Type::text_array) return expr;
-      if (type == Type::timestamptz)
-        return "to_char(" + expr + " AT TIME ZONE 'UTC', 'YYYY-MM-DD\"T\"HH24:MI:SS.US') || '+00:00'";
-      return expr;
-    }
+    // PostgreSQL's own JSON already types every column right (sessions run in UTC).
+    if (pg()) return expr;
     switch (type) {
       case Type::boolean:
         return "CASE WHEN " + expr + " IS NULL THEN NULL WHEN " + expr +
@@ -54,16 +50,20 @@ struct Builder {
       for (char c : name) quoted += c == '\'' ? std::string("''") : std::string(1, c);
       return quoted + "'";
     };
+    if (pg() && pairs.size() <= 50) {
+      sql = "json_build_object(";
+      for (std::size_t n = 0; n < pairs.size(); ++n)
+        sql += (n ? ", " : "") + key(pairs[n].first) + ", " + pairs[n].second;
+      return sql + ")";
+    }
     if (pg()) {
-      // json_build_object also caps at 100 arguments; merge jsonb pieces.
+      // json_build_object caps at 100 arguments; wider rows are merged as jsonb.
       std::string merged;
-      while (index < pairs.size() || merged.empty()) {
+      while (index < pairs.size()) {
         std::string piece = "jsonb_build_object(";
-        for (std::size_t n = 0; n < 40 && index < pairs.size(); ++n, ++index)
+        for (std::size_t n = 0; n < 50 && index < pairs.size(); ++n, ++index)
           piece += (n ? ", " : "") + key(pairs[index].first) + ", " + pairs[index].second;
-        piece += ")";
-        merged = merged.empty() ? piece : merged + " || " + piece;
-        if (index >= pairs.size()) break;
+        merged += (merged.empty() ? "" : " || ") + piece + ")";
       }
       return "(" + merged + ")::json";
     }
@@ -219,7 +219,7 @@ struct Builder {
       case FilterOp::ilike: {
         if (filter.values.size() != 1) api::fail(400, "PGRST100", "failed to parse filter");
         params.push_back(filter.values.front());
-        std::string text = pg() ? lhs + "::text" : lhs;
+        std::string text = pg() ? "(" + lhs + ")::text" : lhs;
         if (filter.op == FilterOp::like) sql = text + (pg() ? " LIKE ?" : " LIKE ? ESCAPE '\\'");
         else sql = pg() ? text + " ILIKE ?" : "unicode_lower(" + text + ") LIKE unicode_lower(?) ESCAPE '\\'";
         break;
@@ -278,10 +278,9 @@ struct Builder {
     }
     params.push_back(boost::json::serialize(items));
     if (pg()) {
-      const char* op = filter.op == FilterOp::cs ? "@>" : filter.op == FilterOp::cd ? "<@" : "?|";
       if (filter.op == FilterOp::ov)
-        return "(" + lhs + " ?| ARRAY(SELECT jsonb_array_elements_text(?::jsonb)))";
-      return "(" + lhs + " " + op + " ?::jsonb)";
+        return "EXISTS (SELECT 1 FROM jsonb_array_elements(" + lhs + ") AS w WHERE w.value IN (SELECT value FROM jsonb_array_elements(?::jsonb)))";
+      return "(" + lhs + (filter.op == FilterOp::cs ? " @> " : " <@ ") + "?::jsonb)";
     }
     if (filter.op == FilterOp::cs)
       return "(" + lhs + " IS NOT NULL AND NOT EXISTS (SELECT 1 FROM json_each(?) AS w WHERE w.value NOT IN (SELECT value FROM json_each(" + lhs + "))))";
@@ -371,9 +370,6 @@ SelectPlan build_select(const BuildContext& context, const Resource& resource, c
       output.type = column.type;
       if (item.cast == "text") {
         expr = "CAST(" + expr + " AS TEXT)";
-        output.type = schema::Type::text;
-      } else if (context.dialect == db::Dialect::postgres && column.type == schema::Type::timestamptz) {
-        expr = builder.json_value(column.type, expr);
         output.type = schema::Type::text;
       }
     }

@@ -1,7 +1,13 @@
 #include "rpc/procedures.hpp"
 
+#include "rpc/accounts.hpp"
+#include "storage/procedures.hpp"
+
 namespace brixel::rpc {
 
-void register_procedures(Registry& registry) { (void)registry; }
+void register_procedures(Registry& registry) {
+  register_account_procedures(registry);
+  storage::register_procedures(registry);
+}
 
 }  // namespace brixel::rpc

@@ -1,3 +1,4 @@
+#include "feed/triggers.hpp"
 #include "schema/schema.hpp"
 #include "util/log.hpp"
 
@@ -5,6 +6,8 @@ namespace brixel::schema {
 
 void migrate(db::Database& database, const Catalog& catalog) {
   database.write([&](db::Session& session) {
+    // Several server processes may start at once on one PostgreSQL database.
+    if (session.dialect() == db::Dialect::postgres) session.query("SELECT pg_advisory_xact_lock(7234001)");
     session.query(
         "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, name TEXT NOT "
         "NULL, applied_at TEXT NOT NULL)");
@@ -22,6 +25,8 @@ void migrate(db::Database& database, const Catalog& catalog) {
 });
       log::line("db", "Migration " + std::to_string(migration.version) + " " + migration.name + " angewendet");
     }
+    // Change capture follows the tables' current columns and policies.
+    feed::sync_triggers(session, catalog);
   });
 }
 

@@ -4,5 +4,7 @@
 namespace brixel::schema::migrations {
 
 Migration accounts_and_time();
+Migration auth();
+Migration changes_and_storage();
 
 }  // namespace brixel::schema::migrations

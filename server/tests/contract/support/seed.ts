@@ -31,8 +31,9 @@ export function mintToken(server: RunningServer, userId: string, extra: Record<s
   return `${head}.${body}.${signature}`;
 }
 
-function sql(server: RunningServer, statements: string): void {
-  execFileSync('sqlite3', [join(server.dataDir, 'brixel.db')], { input: `PRAGMA busy_timeout=5000;\n${statements}` });
+export function sql(server: RunningServer, statements: string): void {
+  if (server.databaseUrl) execFileSync('psql', [server.databaseUrl, '-q', '-v', 'ON_ERROR_STOP=1'], { input: statements });
+  else execFileSync('sqlite3', [join(server.dataDir, 'brixel.db')], { input: `PRAGMA busy_timeout=5000;\n${statements}` });
 }
 
 const quote = (text: string) => `'${text.replace(/'/g, "''")}'`;
@@ -50,7 +51,7 @@ export function seedUser(server: RunningServer, organizationId: string, role: Ro
   const columns = Object.keys(fields);
   const values = Object.values(fields).map((v) => (typeof v === 'number' ? String(v) : quote(v)));
   sql(server, `INSERT INTO auth_users (id, email, created_at, updated_at, raw_user_meta_data) VALUES (${quote(id)}, ${quote(`${id}@example.test`)}, '2026-01-01T00:00:00+00:00', '2026-01-01T00:00:00+00:00', '{}');
-INSERT INTO profiles (id, organization_id, name, role, is_superadmin, created_at${columns.map((c) => `, ${c}`).join('')}) VALUES (${quote(id)}, ${quote(organizationId)}, ${quote(`Person ${role}`)}, ${quote(role)}, 0, '2026-01-01T00:00:00+00:00'${values.map((v) => `, ${v}`).join('')});`);
+INSERT INTO profiles (id, organization_id, name, role, is_superadmin, created_at${columns.map((c) => `, ${c}`).join('')}) VALUES (${quote(id)}, ${quote(organizationId)}, ${quote(`Person ${role}`)}, ${quote(role)}, false, '2026-01-01T00:00:00+00:00'${values.map((v) => `, ${v}`).join('')});`);
   const token = mintToken(server, id);
   return { id, organizationId, role, token, client: clientFor(server, token) };
 }

@@ -1,4 +1,5 @@
-import { spawn, type ChildProcess } from 'node:child_process';
+import { execFileSync, spawn, type ChildProcess } from 'node:child_process';
+import { randomUUID } from 'node:crypto';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -10,6 +11,7 @@ export const serverBinary = process.env.BRIXEL_SERVER_BIN ?? join(root, 'build/n
 
 export interface RunningServer {
   url: string;
+  databaseUrl: string | null;  // null: SQLite in the data directory
   port: number;
   dataDir: string;
   publishableKey: string;
@@ -46,9 +48,29 @@ async function waitForHealth(url: string, child: ChildProcess, output: () => str
   throw new Error(`server did not become ready:\n${output()}`);
 }
 
-// Starts a real server process on a fresh data directory.
-export async function startServer(extraArgs: string[] = [], env: Record<string, string> = {}): Promise<RunningServer> {
-  const dataDir = mkdtempSync(join(tmpdir(), 'brixel-contract-'));
+// With BRIXEL_TEST_PG set (a postgres:// URL of a throw-away cluster), every server gets its own database.
+const postgresBase = process.env.BRIXEL_TEST_PG ?? '';
+
+function createDatabase(): string | null {
+  if (!postgresBase) return null;
+  const name = `brixel_${randomUUID().replace(/-/g, '').slice(0, 12)}`;
+  execFileSync('psql', [postgresBase, '-q', '-c', `CREATE DATABASE ${name}`]);
+  const url = new URL(postgresBase);
+  url.pathname = `/${name}`;
+  return url.toString();
+}
+
+function dropDatabase(databaseUrl: string | null): void {
+  if (!databaseUrl) return;
+  const name = new URL(databaseUrl).pathname.slice(1);
+  execFileSync('psql', [postgresBase, '-q', '-c', `DROP DATABASE IF EXISTS ${name} WITH (FORCE)`]);
+}
+
+// Starts a real server process on a fresh data directory (and database).
+export async function startServer(extraArgs: string[] = [], env: Record<string, string> = {},
+  shared?: { dataDir: string; databaseUrl: string | null }): Promise<RunningServer> {
+  const dataDir = shared?.dataDir ?? mkdtempSync(join(tmpdir(), 'brixel-contract-'));
+  const databaseUrl = shared ? shared.databaseUrl : createDatabase();
   const port = await freePort();
   const url = `http://127.0.0.1:${port}`;
   let output = '';
@@ -56,7 +78,7 @@ export async function startServer(extraArgs: string[] = [], env: Record<string, 
 
   const launch = async () => {
     child = spawn(serverBinary, ['--data-dir', dataDir, '--port', String(port), '--address', '127.0.0.1',
-      '--public-url', url, ...extraArgs], {
+      '--public-url', url, ...(databaseUrl ? ['--db', databaseUrl] : []), ...extraArgs], {
       env: { ...process.env, ...env },
       stdio: ['ignore', 'pipe', 'pipe'],
     });
@@ -74,6 +96,7 @@ export async function startServer(extraArgs: string[] = [], env: Record<string, 
 
   return {
     url,
+    databaseUrl,
     port,
     dataDir,
     publishableKey: readFileSync(join(dataDir, 'publishable_key'), 'utf8').trim(),
@@ -81,6 +104,8 @@ export async function startServer(extraArgs: string[] = [], env: Record<string, 
     log: () => output,
     stop: async () => {
       await stopChild();
+      if (shared) return;
+      dropDatabase(databaseUrl);
       rmSync(dataDir, { recursive: true, force: true });
     },
     restart: async () => {

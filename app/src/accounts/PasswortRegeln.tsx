@@ -1,0 +1,32 @@
+import { pruefePasswort } from '../core';
+import { Icon } from '../frame/Icon';
+
+// The rule display of every password form: four bars, the count, the four rules.
+export function PasswortRegeln({ passwort, kompakt }: { passwort: string; kompakt?: boolean }) {
+  const p = pruefePasswort(passwort);
+  const erfuellt = p.anforderungen.filter((a) => a.erfuellt).length;
+  return (
+    <div className="regeln" data-testid="passwort-regeln">
+      <div className="regel-balken" aria-hidden="true">
+        {p.anforderungen.map((a) => (
+          <span key={a.id} className={a.erfuellt ? 'an' : ''} />
+        ))}
+      </div>
+      <div className="regel-stand">{p.erfuellt ? 'Alle Regeln erfüllt' : `${erfuellt} von 4 Regeln erfüllt`}</div>
+      <ul className="regel-liste">
+        {p.anforderungen.map((a) => (
+          <li key={a.id} className={a.erfuellt ? 'erfuellt' : ''}>
+            <Icon name={a.erfuellt ? 'checkmark-circle' : 'ellipse-outline'} size={15} />
+            {a.text}
+          </li>
+        ))}
+      </ul>
+      {!p.erfuellt && !kompakt && (
+        <div className="regel-tipp">
+          Tipp: Drei zufällige Wörter wie „Tanne-Ziegel-Regen7“ sind sicherer und leichter zu merken als ein kurzes Wort
+          mit Ziffern und Sonderzeichen wie „Haus1!“.
+        </div>
+      )}
+    </div>
+  );
+}

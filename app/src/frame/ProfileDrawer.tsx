@@ -1,0 +1,167 @@
+import { useEffect, useState } from 'react';
+import { useAuth } from '../accounts/AuthProvider';
+import { supabase } from '../data/supabase';
+import { darfOperations } from '../accounts/rechte';
+import { geburtstagAnzeige, geburtstagEingabe, geburtstagIso, initialen } from '../accounts/registrierung';
+import { Alert } from './meldung';
+import { frageAbmelden } from './abmelden';
+import { useAppMode, useFensterBreite, useForceOps } from './ForceOpsProvider';
+import { Icon } from './Icon';
+import { useProfile } from './ProfileProvider';
+import { useTheme } from './ThemeProvider';
+import type { ThemeMode } from './theme';
+import { Eingabe, Feld, Knopf } from './ui';
+
+const DARSTELLUNG: Array<[ThemeMode, string]> = [
+  ['light', 'Hell'],
+  ['system', 'System'],
+  ['dark', 'Dunkel'],
+];
+
+export function ProfileDrawer() {
+  const { drawerOpen } = useProfile();
+  if (!drawerOpen) return null;
+  return <DrawerInhalt />;
+}
+
+function DrawerInhalt() {
+  const { profile, organization, session, signOut, updateBirthday } = useAuth();
+  const { closeDrawer, updateProfile } = useProfile();
+  const { mode, setMode, zoomLevel } = useTheme();
+  const appMode = useAppMode();
+  const { setForceOpsPhone, setForceGoTablet } = useForceOps();
+  const breite = useFensterBreite();
+
+  const [name, setName] = useState(profile?.name ?? '');
+  const [jobTitle, setJobTitle] = useState(profile?.job_title ?? '');
+  const [geburtstag, setGeburtstag] = useState(geburtstagAnzeige(profile?.birthday));
+  const [wege, setWege] = useState<number | null>(null);
+
+  useEffect(() => {
+    let aktiv = true;
+    void supabase.auth.mfa.listFactors().then(({ data }) => {
+      if (aktiv) setWege((data?.totp ?? []).filter((f) => f.status === 'verified').length);
+    });
+    return () => {
+      aktiv = false;
+    };
+  }, []);
+
+  useEffect(() => {
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key === 'Escape') void speichernUndSchliessen();
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  });
+
+  const speichern = async () => {
+    try {
+      if (name.trim() !== (profile?.name ?? '') || jobTitle.trim() !== (profile?.job_title ?? '')) {
+        await updateProfile(name, jobTitle);
+      }
+      const iso = geburtstag.trim() === '' ? null : geburtstagIso(geburtstag);
+      if ((geburtstag.trim() === '' || iso) && iso !== (profile?.birthday ?? null)) {
+        const fehler = await updateBirthday(iso);
+        if (fehler) Alert.alert('Fehler', fehler);
+      }
+    } catch (e) {
+      Alert.alert('Fehler', e instanceof Error ? e.message : String(e));
+    }
+  };
+
+  const speichernUndSchliessen = async () => {
+    closeDrawer();
+    await speichern();
+  };
+
+  const waehleVersion = (ops: boolean) => {
+    if (appMode.isTablet) setForceGoTablet(!ops);
+    else setForceOpsPhone(ops);
+    void speichernUndSchliessen();
+  };
+
+  const zweiFaktor =
+    wege === null
+      ? ''
+      : wege === 0
+        ? 'Nicht aktiviert — Account nur mit Passwort geschützt'
+        : wege === 1
+          ? 'Nur ein Weg eingetragen'
+          : `${wege} Wege eingetragen`;
+  // Window points; the page zoom scales CSS pixels, so convert back.
+  const breiteSchublade = Math.min(breite * 0.62, breite - 40) / zoomLevel;
+
+  return (
+    <>
+      <div className="ueberlagerung" onClick={() => void speichernUndSchliessen()} />
+      <aside className="schublade" style={{ width: breiteSchublade }} aria-label="Profil" data-testid="profil-schublade">
+        <div className="schublade-kopf">
+          <span className="initialen">{initialen(profile?.name)}</span>
+          <p className="abschnitt-titel">PROFIL</p>
+          <button className="rund-knopf" onClick={() => void speichernUndSchliessen()} aria-label="Schließen">
+            <Icon name="close-outline" />
+          </button>
+        </div>
+        <Feld label="Name">
+          <Eingabe value={name} onChange={(e) => setName(e.target.value)} placeholder="Vor- und Nachname" />
+        </Feld>
+        <Feld label="Berufsbezeichnung">
+          <Eingabe value={jobTitle} onChange={(e) => setJobTitle(e.target.value)} placeholder="z. B. Maurer, Zimmerer" />
+        </Feld>
+        <Feld label="Firma">
+          <div className="lese-wert">{organization?.name || 'Noch kein Betrieb'}</div>
+        </Feld>
+        <Feld label="Geburtstag (optional)">
+          <Eingabe
+            value={geburtstag}
+            inputMode="numeric"
+            placeholder="TT.MM.JJJJ"
+            onChange={(e) => setGeburtstag((alt) => geburtstagEingabe(e.target.value, alt))}
+          />
+        </Feld>
+        <Feld label="E-Mail">
+          <div className="lese-wert">{session?.user.email || 'Keine E-Mail'}</div>
+        </Feld>
+        <Feld label="Zwei-Faktor">
+          <div className="lese-wert">
+            {zweiFaktor} {wege === 1 && <span className="chip">NUR EINER</span>}
+          </div>
+        </Feld>
+        {darfOperations(profile, organization) && (
+          <Feld label="Version">
+            <div className="segmente" role="group">
+              <button className="version" aria-pressed={!appMode.isOperationsUI} onClick={() => waehleVersion(false)}>
+                <span>
+                  <Icon name="phone-portrait-outline" size={16} /> Go
+                </span>
+                <small>Einfach</small>
+              </button>
+              <button className="version" aria-pressed={appMode.isOperationsUI} onClick={() => waehleVersion(true)}>
+                <span>
+                  <Icon name="tablet-landscape-outline" size={16} /> Ops
+                </span>
+                <small>Vollständig</small>
+              </button>
+            </div>
+          </Feld>
+        )}
+        <Feld label="Darstellung">
+          <div className="segmente" role="group">
+            {DARSTELLUNG.map(([m, label]) => (
+              <button key={m} aria-pressed={mode === m} onClick={() => setMode(m)}>
+                {label}
+              </button>
+            ))}
+          </div>
+        </Feld>
+        <Knopf onClick={() => void speichernUndSchliessen()} breit>
+          Speichern
+        </Knopf>
+        <Knopf art="gefahr" breit onClick={() => frageAbmelden(signOut)}>
+          <Icon name="log-out-outline" size={18} /> Abmelden
+        </Knopf>
+      </aside>
+    </>
+  );
+}

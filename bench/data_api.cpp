@@ -1,0 +1,459 @@
+// Measuring tool for bench/run.sh: seeds a data directory, times a 1000-row page through
+// HTTP against the raw engine, and fetches single responses. The script owns the processes.
+//
+//   data_api free-ports N
+//   data_api wait --port P --target /health [--seconds S]
+//   data_api seed --data-dir D --rows N                    (prints shell assignments)
+//   data_api fetch --port P --target T --key K --token T --out FILE
+//   data_api page --data-dir D --port P --org O --key K --token T --out FILE [--seconds S]
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/json.hpp>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "api/caller.hpp"
+#include "auth/jwt.hpp"
+#include "db/database.hpp"
+#include "rest/query.hpp"
+#include "rest/resource.hpp"
+#include "rest/sql_builder.hpp"
+#include "schema/schema.hpp"
+#include "util/crypto.hpp"
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace bhttp = beast::http;
+using asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t page_size = 1000;
+
+struct Args {
+  std::map<std::string, std::string> values;
+
+  Args(int argc, char** argv, int first) {
+    for (int i = first; i + 1 < argc; i += 2) {
+      std::string name = argv[i];
+      if (!name.starts_with("--")) throw std::runtime_error("unexpected argument " + name);
+      values[name.substr(2)] = argv[i + 1];
+    }
+  }
+  std::string get(const std::string& name) const {
+    auto found = values.find(name);
+    if (found == values.end()) throw std::runtime_error("missing --" + name);
+    return found->second;
+  }
+  std::string get(const std::string& name, const std::string& fallback) const {
+    auto found = values.find(name);
+    return found == values.end() ? fallback : found->second;
+  }
+  unsigned short port() const { return static_cast<unsigned short>(std::stoi(get("port"))); }
+};
+
+std::string read_first_line(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+double milliseconds(Clock::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  std::size_t index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  return values[index];
+}
+
+// One keep-alive connection, synchronous.
+class Client {
+ public:
+  explicit Client(unsigned short port) : socket_(io_) {
+    socket_.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+    socket_.set_option(tcp::no_delay(true));
+  }
+
+  bhttp::response<bhttp::string_body> get(const std::string& target, const std::string& key = {},
+                                          const std::string& token = {}) {
+    bhttp::request<bhttp::empty_body> request{bhttp::verb::get, target, 11};
+    request.set(bhttp::field::host, "127.0.0.1");
+    if (!key.empty()) request.set("apikey", key);
+    if (!token.empty()) request.set(bhttp::field::authorization, "Bearer " + token);
+    request.keep_alive(true);
+    bhttp::write(socket_, request);
+    bhttp::response_parser<bhttp::string_body> parser;
+    parser.body_limit(256 * 1024 * 1024);
+    bhttp::read(socket_, buffer_, parser);
+    return parser.release();
+  }
+
+ private:
+  asio::io_context io_;
+  tcp::socket socket_;
+  beast::flat_buffer buffer_;
+};
+
+// ---- free-ports, wait ----
+
+int free_ports(int count) {
+  asio::io_context io;
+  std::vector<tcp::acceptor> held;
+  for (int i = 0; i < count; ++i) {
+    held.emplace_back(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+    std::cout << (i ? " " : "") << held.back().local_endpoint().port();
+  }
+  std::cout << "\n";
+  return 0;
+}
+
+int wait_ready(const Args& args) {
+  auto deadline = Clock::now() + std::chrono::seconds(std::stoi(args.get("seconds", "20")));
+  while (Clock::now() < deadline) {
+    try {
+      Client client(args.port());
+      if (client.get(args.get("target")).result_int() == 200) return 0;
+    } catch (const std::exception&) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::cerr << "no answer on port " << args.port() << "\n";
+  return 1;
+}
+
+// ---- seed ----
+
+class Sqlite {
+ public:
+  Sqlite(const std::string& path, int flags) {
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK)
+      throw std::runtime_error("cannot open " + path + ": " + sqlite3_errmsg(db_));
+    sqlite3_busy_timeout(db_, 10000);
+  }
+  ~Sqlite() { sqlite3_close(db_); }
+  Sqlite(const Sqlite&) = delete;
+  Sqlite& operator=(const Sqlite&) = delete;
+  sqlite3* get() const { return db_; }
+
+  void exec(const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+      std::string message = error ? error : "unknown error";
+      sqlite3_free(error);
+      throw std::runtime_error(message + " in: " + sql);
+    }
+  }
+
+  sqlite3_stmt* prepare(const std::string& sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK)
+      throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
+    return statement;
+  }
+
+  // Runs one statement with text parameters (empty text binds NULL).
+  void run(const std::string& sql, const std::vector<std::string>& params) {
+    sqlite3_stmt* statement = prepare(sql);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      int index = static_cast<int>(i + 1);
+      if (params[i].empty()) sqlite3_bind_null(statement, index);
+      else sqlite3_bind_text(statement, index, params[i].data(), static_cast<int>(params[i].size()), SQLITE_TRANSIENT);
+    }
+    int rc = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " in: " + sql);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+std::string date_text(int day_index) {
+  // Consecutive calendar days from 2024-01-01 (civil-from-days).
+  long z = 19723 + day_index + 719468;  // 19723: days from 1970-01-01 to 2024-01-01
+  long era = z / 146097;
+  long doe = z - era * 146097;
+  long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  long mp = (5 * doy + 2) / 153;
+  long d = doy - (153 * mp + 2) / 5 + 1;
+  long m = mp < 10 ? mp + 3 : mp - 9;
+  long y = yoe + era * 400 + (m <= 2);
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%04ld-%02ld-%02ld", y, m, d);
+  return buffer;
+}
+
+int seed(const Args& args) {
+  std::string dir = args.get("data-dir");
+  int rows = std::stoi(args.get("rows"));
+  Sqlite db(dir + "/brixel.db", SQLITE_OPEN_READWRITE);
+  std::string org = brixel::crypto::random_uuid();
+  std::string user = brixel::crypto::random_uuid();
+  std::string stamp = "2024-01-01T06:00:00+00:00";
+
+  db.exec("BEGIN IMMEDIATE");
+  db.run("INSERT INTO auth_users (id, email, created_at, updated_at) VALUES (?, ?, ?, ?)",
+         {user, "chefin@bench.example", stamp, stamp});
+  db.run("INSERT INTO organizations (id, name, owner_id, invite_code, created_at) VALUES (?, ?, ?, ?, ?)",
+         {org, "Zimmerei Bench", user, "BENCH-" + org.substr(0, 8), stamp});
+  db.run("INSERT INTO profiles (id, organization_id, name, role, created_at) VALUES (?, ?, ?, 'admin', ?)",
+         {user, org, "Chefin Bench", stamp});
+
+  static const std::array<const char*, 5> sites = {"Neubau Lindenstraße 4", "Dachstuhl Am Anger",
+                                                    "Werkstatt", "Carport Müller", "Sanierung Alte Mühle"};
+  static const std::array<const char*, 4> activities = {"Abbund", "Montage", "Dachdeckung", "Aufräumen"};
+  sqlite3_stmt* insert = db.prepare(
+      "INSERT INTO time_entries (id, organization_id, user_id, date, from_time, to_time, pause_min, site, "
+      "note, taetigkeit, rapport, created_by, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  std::string some_entry;
+  for (int i = 0; i < rows; ++i) {
+    std::string id = brixel::crypto::random_uuid();
+    if (i == rows / 2) some_entry = id;
+    // Two or three entries a day.
+    std::string date = date_text(i / 3);
+    std::string from = i % 3 == 0 ? "07:00" : i % 3 == 1 ? "12:30" : "16:15";
+    std::string to = i % 3 == 0 ? "12:00" : i % 3 == 1 ? "16:00" : "18:00";
+    std::string note = i % 4 == 0 ? "Material vom Lager geholt, Kran bestellt für Donnerstag" : "";
+    std::string rapport = i % 5 == 0 ? R"({"wetter":"sonnig","temperatur":14,"maschinen":["Kran","Hebebühne"]})" : "";
+    std::string created = date + "T18:30:00+00:00";
+    std::vector<std::string> values = {id, org, user, date, from, to, std::to_string(i % 3 == 0 ? 30 : 0),
+                                       sites[static_cast<std::size_t>(i) % sites.size()], note,
+                                       activities[static_cast<std::size_t>(i / 7) % activities.size()], rapport,
+                                       user, created};
+    sqlite3_reset(insert);
+    for (std::size_t c = 0; c < values.size(); ++c) {
+      int index = static_cast<int>(c + 1);
+      if (values[c].empty() && c == 10) sqlite3_bind_null(insert, index);
+      else if (c == 6) sqlite3_bind_int(insert, index, std::stoi(values[c]));
+      else sqlite3_bind_text(insert, index, values[c].data(), static_cast<int>(values[c].size()), SQLITE_TRANSIENT);
+    }
+    if (sqlite3_step(insert) != SQLITE_DONE) {
+      std::string message = sqlite3_errmsg(db.get());
+      sqlite3_finalize(insert);
+      throw std::runtime_error("seeding time_entries: " + message);
+    }
+  }
+  sqlite3_finalize(insert);
+  db.exec("COMMIT");
+  db.exec("ANALYZE");
+
+  std::string secret = read_first_line(dir + "/jwt_secret");
+  auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                 std::chrono::system_clock::now().time_since_epoch()).count();
+  boost::json::object claims{{"sub", user},
+                             {"role", "authenticated"},
+                             {"aal", "aal1"},
+                             {"exp", now + 3600},
+                             {"session_id", brixel::crypto::random_uuid()}};
+  std::cout << "ORG='" << org << "'\nUSER_ID='" << user << "'\nENTRY_ID='" << some_entry << "'\nTOKEN='"
+            << brixel::auth::sign_token(claims, secret) << "'\nKEY='"
+            << read_first_line(dir + "/publishable_key") << "'\n";
+  return 0;
+}
+
+// ---- fetch ----
+
+int fetch(const Args& args) {
+  Client client(args.port());
+  auto response = client.get(args.get("target"), args.get("key", ""), args.get("token", ""));
+  if (response.result_int() != 200) {
+    std::cerr << "GET " << args.get("target") << " answered " << response.result_int() << ": "
+              << response.body() << "\n";
+    return 1;
+  }
+  std::ofstream out(args.get("out"), std::ios::binary);
+  out << response.body();
+  return out ? 0 : 1;
+}
+
+// ---- page ----
+
+// The same SQL the server runs, on a plain connection: prepare, bind, step, read every column.
+class RawPage {
+ public:
+  RawPage(const std::string& path, brixel::rest::SelectPlan plan)
+      : db_(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX), plan_(std::move(plan)) {}
+
+  std::size_t run(std::size_t& checksum) {
+    sqlite3_stmt* statement = db_.prepare(plan_.sql);
+    for (std::size_t i = 0; i < plan_.params.size(); ++i) bind(statement, static_cast<int>(i + 1), plan_.params[i]);
+    std::size_t rows = 0;
+    int columns = sqlite3_column_count(statement);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+      ++rows;
+      for (int c = 0; c < columns; ++c) {
+        switch (sqlite3_column_type(statement, c)) {
+          case SQLITE_INTEGER: checksum += static_cast<std::size_t>(sqlite3_column_int64(statement, c)); break;
+          case SQLITE_FLOAT: checksum += static_cast<std::size_t>(sqlite3_column_double(statement, c)); break;
+          case SQLITE_NULL: ++checksum; break;
+          default: {
+            const unsigned char* text = sqlite3_column_text(statement, c);
+            int length = sqlite3_column_bytes(statement, c);
+            checksum += static_cast<std::size_t>(length) + (length ? text[0] : 0u);
+          }
+        }
+      }
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) throw std::runtime_error(std::string("raw query: ") + sqlite3_errmsg(db_.get()));
+    return rows;
+  }
+
+ private:
+  static void bind(sqlite3_stmt* statement, int index, const brixel::db::Value& value) {
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, brixel::db::Null>) sqlite3_bind_null(statement, index);
+          else if constexpr (std::is_same_v<T, std::int64_t>) sqlite3_bind_int64(statement, index, v);
+          else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(statement, index, v);
+          else if constexpr (std::is_same_v<T, bool>) sqlite3_bind_int(statement, index, v ? 1 : 0);
+          else sqlite3_bind_text(statement, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+        },
+        value);
+  }
+
+  Sqlite db_;
+  brixel::rest::SelectPlan plan_;
+};
+
+int page(const Args& args) {
+  std::string query_string = "select=*&organization_id=eq." + args.get("org") +
+                             "&order=date.asc,id.asc&limit=" + std::to_string(page_size);
+  std::string target = "/rest/v1/time_entries?" + query_string;
+  double budget_seconds = std::stod(args.get("seconds", "20"));
+  const std::size_t samples_wanted = 300, warmup = 20;
+
+  brixel::schema::Catalog catalog{brixel::schema::product_migrations()};
+  brixel::api::Caller caller;
+  caller.authenticated = true;
+  caller.user_id = args.get("user");
+  caller.organization_id = args.get("org");
+  caller.role = "admin";
+  auto parsed = brixel::rest::parse_query(query_string);
+  if (auto* error = std::get_if<brixel::rest::ParseError>(&parsed))
+    throw std::runtime_error("query: " + error->message);
+  brixel::rest::BuildContext context{catalog, caller, brixel::db::Dialect::sqlite};
+  auto resource = brixel::rest::resolve_resource(catalog, "time_entries", caller);
+  auto plan = brixel::rest::build_select(context, resource, std::get<brixel::rest::Query>(parsed));
+  std::cout << "SQL: " << plan.sql << "\n";
+  RawPage raw(args.get("data-dir") + "/brixel.db", plan);
+  // The server's own layers without HTTP: pooled read transaction, db::Result, rows_to_json.
+  auto layers = brixel::db::open_sqlite(args.get("data-dir") + "/brixel.db",
+                                        [](const std::string&, const std::vector<std::string>&) { return std::string(); }, 1);
+  auto run_layers = [&] {
+    std::size_t bytes = 0;
+    layers->read([&](brixel::db::Session& session) {
+      bytes = brixel::rest::rows_to_json(session.query(plan.sql, plan.params), plan.outputs).size();
+    });
+    return bytes;
+  };
+
+  Client client(args.port());
+  std::string key = args.get("key"), token = args.get("token");
+  std::size_t checksum = 0, body_bytes = 0;
+
+  // Both sides must see the same page before anything is timed.
+  auto first = client.get(target, key, token);
+  if (first.result_int() != 200)
+    throw std::runtime_error("page request answered " + std::to_string(first.result_int()) + ": " +
+                             first.body().substr(0, 300));
+  auto json = boost::json::parse(first.body());
+  std::size_t http_rows = json.as_array().size();
+  std::size_t raw_rows = raw.run(checksum);
+  if (http_rows != page_size || raw_rows != page_size)
+    throw std::runtime_error("expected " + std::to_string(page_size) + " rows, HTTP gave " +
+                             std::to_string(http_rows) + ", raw engine " + std::to_string(raw_rows));
+  body_bytes = first.body().size();
+  if (run_layers() != body_bytes) throw std::runtime_error("rows_to_json differs from the HTTP body");
+
+  // Alternate the two so both see the same machine state.
+  std::vector<double> http_ms, raw_ms, layers_ms;
+  auto deadline = Clock::now() + std::chrono::duration<double>(budget_seconds);
+  for (std::size_t i = 0; i < warmup + samples_wanted && Clock::now() < deadline; ++i) {
+    auto start = Clock::now();
+    auto response = client.get(target, key, token);
+    auto http_time = Clock::now() - start;
+    if (response.result_int() != 200 || response.body().size() != body_bytes)
+      throw std::runtime_error("page request changed its answer: " + std::to_string(response.result_int()));
+    start = Clock::now();
+    if (raw.run(checksum) != page_size) throw std::runtime_error("raw engine changed its answer");
+    auto raw_time = Clock::now() - start;
+    start = Clock::now();
+    run_layers();
+    auto layers_time = Clock::now() - start;
+    if (i < warmup) continue;
+    http_ms.push_back(milliseconds(http_time));
+    raw_ms.push_back(milliseconds(raw_time));
+    layers_ms.push_back(milliseconds(layers_time));
+  }
+  if (http_ms.size() < 10) throw std::runtime_error("too few samples within the time budget");
+
+  double http_median = median(http_ms), raw_median = median(raw_ms);
+  double ratio = http_median / raw_median;
+  std::printf("1000-row page of time_entries, %zu samples each (checksum %zu)\n", http_ms.size(), checksum % 1000);
+  std::printf("  HTTP + JSON (keep-alive, full body %.0f KiB): median %.3f ms, p90 %.3f ms\n",
+              static_cast<double>(body_bytes) / 1024, http_median, percentile(http_ms, 0.9));
+  std::printf("  raw engine, same SQL in-process:           median %.3f ms, p90 %.3f ms\n", raw_median,
+              percentile(raw_ms, 0.9));
+  std::printf("  breakdown: server layers in-process (read, db::Result, rows_to_json): median %.3f ms\n",
+              median(layers_ms));
+  std::printf("  ratio HTTP / raw: %.2fx (target <= 2x)\n", ratio);
+
+  std::ofstream out(args.get("out"));
+  char line[256];
+  std::snprintf(line, sizeof line, "PAGE_HTTP_MS=%.3f\nPAGE_RAW_MS=%.3f\nPAGE_LAYERS_MS=%.3f\nPAGE_RATIO=%.2f\nPAGE_SAMPLES=%zu\nPAGE_KIB=%.0f\n",
+                http_median, raw_median, median(layers_ms), ratio, http_ms.size(), static_cast<double>(body_bytes) / 1024);
+  out << line;
+  return out ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: data_api free-ports|wait|seed|fetch|page [--option value]...\n";
+    return 2;
+  }
+  std::string command = argv[1];
+  try {
+    if (command == "free-ports") return free_ports(argc > 2 ? std::stoi(argv[2]) : 1);
+    Args args(argc, argv, 2);
+    if (command == "wait") return wait_ready(args);
+    if (command == "seed") return seed(args);
+    if (command == "fetch") return fetch(args);
+    if (command == "page") return page(args);
+    std::cerr << "unknown command " << command << "\n";
+    return 2;
+  } catch (const std::exception& error) {
+    std::cerr << "data_api " << command << ": " << error.what() << "\n";
+    return 1;
+  }
+}

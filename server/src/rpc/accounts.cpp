@@ -1,0 +1,119 @@
+#include "rpc/accounts.hpp"
+
+#include <chrono>
+
+#include "api/error.hpp"
+#include "auth/rate_limit.hpp"
+#include "rest/values.hpp"
+#include "util/crypto.hpp"
+
+namespace brixel::rpc {
+
+namespace {
+
+constexpr std::string_view invite_alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+
+std::string trimmed(std::string text) {
+  auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::string upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+db::Value text_or_null(const std::string& text) { return text.empty() ? db::Value{db::Null{}} : db::Value{text}; }
+
+// The caller must be signed in with the assurance their account demands and not yet in a business.
+void require_without_organization(const Call& call) {
+  if (call.caller.needs_second_factor)
+    api::fail(403, "42501", "permission denied: second factor required");
+  auto row = call.session.query("SELECT organization_id FROM profiles WHERE id = ?", {call.caller.user_id});
+  if (row.empty()) api::fail(400, "P0001", "Kein Profil zu diesem Konto gefunden.");
+  if (row.text(0, 0)) api::fail(400, "P0001", "Du gehörst bereits zu einem Betrieb.");
+}
+
+// Joins the caller to the organisation; only a profile still without one changes.
+void join(const Call& call, const std::string& organization_id, const std::string& role, const std::string& name) {
+  auto result = call.session.query(
+      "UPDATE profiles SET organization_id = ?, role = ?, name = ? WHERE id = ? AND organization_id IS NULL",
+      {organization_id, role, name, call.caller.user_id});
+  if (result.changes != 1) api::fail(400, "P0001", "Du gehörst bereits zu einem Betrieb.");
+}
+
+boost::json::value create_org_for_admin(Call& call) {
+  std::string org_name = trimmed(text_param(call, "p_org_name"));
+  std::string user_name = trimmed(text_param(call, "p_user_name"));
+  if (org_name.empty()) api::fail(400, "P0001", "Der Betriebsname fehlt.");
+  require_without_organization(call);
+
+  std::string code;
+  for (int attempt = 0; attempt < 20 && code.empty(); ++attempt) {
+    std::string candidate = crypto::random_text(6, invite_alphabet);
+    if (call.session.query("SELECT 1 FROM organizations WHERE invite_code = ?", {candidate}).empty()) code = candidate;
+  }
+  if (code.empty()) api::fail(500, "P0001", "Kein freier Einladungscode gefunden.");
+
+  std::string id = crypto::random_uuid();
+  call.session.query(
+      "INSERT INTO organizations (id, name, owner_id, invite_code, registration_trade, address, zip, city, phone, "
+      "email, ceo, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {id, org_name, call.caller.user_id, code, text_or_null(trimmed(text_param(call, "p_trade", false))),
+       text_or_null(trimmed(text_param(call, "p_address", false))),
+       text_or_null(trimmed(text_param(call, "p_zip", false))),
+       text_or_null(trimmed(text_param(call, "p_city", false))),
+       text_or_null(trimmed(text_param(call, "p_phone", false))),
+       text_or_null(trimmed(text_param(call, "p_email", false))),
+       text_or_null(trimmed(text_param(call, "p_ceo", false))), rest::now_timestamp()});
+  join(call, id, "admin", user_name);
+  return boost::json::string(id);
+}
+
+boost::json::value join_org_as_member(Call& call) {
+  std::string code = upper(trimmed(text_param(call, "p_invite_code")));
+  std::string user_name = trimmed(text_param(call, "p_user_name"));
+  require_without_organization(call);
+  auto org = call.session.query("SELECT id FROM organizations WHERE invite_code = ?", {code});
+  if (org.empty()) api::fail(400, "P0001", "Ungültiger Einladungscode.");
+  std::string id = org.text(0, 0).value_or("");
+  // The role is the server's decision, whatever the sign-up metadata says.
+  join(call, id, "member", user_name);
+  return boost::json::string(id);
+}
+
+boost::json::value validate_invite_code(Call& call) {
+  std::string code = upper(trimmed(text_param(call, "p_code")));
+  long long now = std::chrono::duration_cast<std::chrono::seconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  if (auto wait = auth::hit(call.session, auth::limits::invite_check_per_client, call.client_address, now))
+    api::fail(429, "over_request_rate_limit", auth::wait_message(*wait));
+  auto org = call.session.query("SELECT name FROM organizations WHERE invite_code = ?", {code});
+  if (org.empty() || code.size() != 6) return boost::json::object{{"valid", false}, {"org_name", nullptr}};
+  return boost::json::object{{"valid", true}, {"org_name", org.text(0, 0).value_or("")}};
+}
+
+boost::json::value passwort_staerke_melden(Call& call) {
+  auto weak = bool_param(call, "p_schwach");
+  if (!weak) api::fail(400, "PGRST202", "Missing required parameter p_schwach");
+  if (*weak)
+    call.session.query("UPDATE profiles SET password_weak_since = ? WHERE id = ? AND password_weak_since IS NULL",
+                       {rest::now_timestamp(), call.caller.user_id});
+  else
+    call.session.query("UPDATE profiles SET password_weak_since = NULL WHERE id = ?", {call.caller.user_id});
+  return nullptr;
+}
+
+}  // namespace
+
+void register_account_procedures(Registry& registry) {
+  registry.add("create_org_for_admin", {false, create_org_for_admin});
+  registry.add("join_org_as_member", {false, join_org_as_member});
+  registry.add("validate_invite_code", {true, validate_invite_code});
+  registry.add("passwort_staerke_melden", {false, passwort_staerke_melden});
+}
+
+}  // namespace brixel::rpc

@@ -1,0 +1,75 @@
+import { expect, type Page } from '@playwright/test';
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+export const PASSWORT = 'Tanne-Ziegel-Regen7';
+
+export const neueAdresse = (wer: string) => `${wer}-${Date.now()}-${Math.floor(Math.random() * 1e6)}@example.test`;
+
+function quotedPrintable(text: string): string {
+  return text
+    .replace(/=\r?\n/g, '')
+    .replace(/=([0-9A-F]{2})/g, (_m, hex: string) => String.fromCharCode(parseInt(hex, 16)));
+}
+
+// The confirmation link of the newest mail to this address in the server's outbox.
+export async function bestaetigungsLink(email: string): Promise<string> {
+  const outbox = join(process.env.BRIXEL_E2E_DATA_DIR!, 'outbox');
+  let gefunden: string | null = null;
+  await expect
+    .poll(
+      () => {
+        let dateien: string[] = [];
+        try {
+          dateien = readdirSync(outbox).filter((d) => d.endsWith('.eml')).sort();
+        } catch {
+          return false;
+        }
+        for (const d of dateien.reverse()) {
+          const roh = readFileSync(join(outbox, d), 'utf8');
+          if (!roh.toLowerCase().includes(email.toLowerCase())) continue;
+          const text = quotedPrintable(roh);
+          const b64 = [...text.matchAll(/\r?\n\r?\n([A-Za-z0-9+/=\r\n]{40,})/g)].map((m) =>
+            Buffer.from(m[1].replace(/\s/g, ''), 'base64').toString('utf8'),
+          );
+          for (const teil of [text, ...b64]) {
+            const link = /https?:\/\/[^\s"'<>]+/.exec(teil.replace(/&amp;/g, '&'));
+            if (link) {
+              gefunden = link[0];
+              return true;
+            }
+          }
+        }
+        return false;
+      },
+      { timeout: 10_000, message: `confirmation mail to ${email}` },
+    )
+    .toBe(true);
+  return gefunden!;
+}
+
+export async function anmelden(page: Page, email: string, passwort = PASSWORT): Promise<void> {
+  await page.goto('/login');
+  await page.getByLabel('E-Mail Adresse').fill(email);
+  await page.getByLabel('Passwort', { exact: true }).fill(passwort);
+  await page.getByRole('button', { name: 'Anmelden' }).click();
+}
+
+// Opens the confirmation link; if it does not sign in by itself, signs in with the password.
+export async function bestaetigenUndAnmelden(page: Page, email: string): Promise<void> {
+  const link = await bestaetigungsLink(email);
+  await page.goto(link);
+  const drin = page.locator('[data-testid="einladungscode"], [data-testid="go-face"], [data-testid="operations-face"]');
+  // The welcome page shows while the link's code is exchanged; only give up after a while.
+  const ergebnis = await drin
+    .first()
+    .waitFor({ timeout: 10_000 })
+    .then(() => 'drin')
+    .catch(() => 'draussen');
+  if (ergebnis === 'draussen') await anmelden(page, email);
+}
+
+export async function screenshot(page: Page, name: string): Promise<void> {
+  await page.waitForTimeout(250);
+  await page.screenshot({ path: join('test-results', 'screens', `${name}.png`) });
+}
