@@ -365,13 +365,15 @@ int page(const Args& args) {
   auto plan = brixel::rest::build_select(context, resource, std::get<brixel::rest::Query>(parsed));
   std::cout << "SQL: " << plan.sql << "\n";
   RawPage raw(args.get("data-dir") + "/brixel.db", plan);
-  // The server's own layers without HTTP: pooled read transaction, db::Result, rows_to_json.
+  // The server's own layers without HTTP: pooled read transaction, rows streamed into JSON.
   auto layers = brixel::db::open_sqlite(args.get("data-dir") + "/brixel.db",
                                         [](const std::string&, const std::vector<std::string>&) { return std::string(); }, 1);
   auto run_layers = [&] {
     std::size_t bytes = 0;
     layers->read([&](brixel::db::Session& session) {
-      bytes = brixel::rest::rows_to_json(session.query(plan.sql, plan.params), plan.outputs).size();
+      std::string body;
+      brixel::rest::write_rows_json(session, plan, body);
+      bytes = body.size();
     });
     return bytes;
   };
@@ -392,7 +394,7 @@ int page(const Args& args) {
     throw std::runtime_error("expected " + std::to_string(page_size) + " rows, HTTP gave " +
                              std::to_string(http_rows) + ", raw engine " + std::to_string(raw_rows));
   body_bytes = first.body().size();
-  if (run_layers() != body_bytes) throw std::runtime_error("rows_to_json differs from the HTTP body");
+  if (run_layers() != body_bytes) throw std::runtime_error("write_rows_json differs from the HTTP body");
 
   // Alternate the two so both see the same machine state.
   std::vector<double> http_ms, raw_ms, layers_ms;
@@ -423,7 +425,7 @@ int page(const Args& args) {
               static_cast<double>(body_bytes) / 1024, http_median, percentile(http_ms, 0.9));
   std::printf("  raw engine, same SQL in-process:           median %.3f ms, p90 %.3f ms\n", raw_median,
               percentile(raw_ms, 0.9));
-  std::printf("  breakdown: server layers in-process (read, db::Result, rows_to_json): median %.3f ms\n",
+  std::printf("  breakdown: server layers in-process (read, rows streamed into JSON): median %.3f ms\n",
               median(layers_ms));
   std::printf("  ratio HTTP / raw: %.2fx (target <= 2x)\n", ratio);
 

@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -16,6 +18,10 @@ void usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Pages of a thousand rows need a few MB per request; keep that memory instead of
+  // handing it back to the system and faulting it in again on the next request.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
   brixel::AppServerOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];

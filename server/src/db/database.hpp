@@ -32,6 +32,9 @@ class Session {
  public:
   virtual ~Session() = default;
   virtual Result query(const std::string& sql, const Params& params = {}) = 0;
+  // Hands each row to `row` while the engine steps through it, without copying values.
+  virtual void stream(const std::string& sql, const Params& params,
+                      const std::function<void(const RowView&)>& row) = 0;
   virtual void execute_script(const std::string& sql) = 0;
   virtual Dialect dialect() const = 0;
 };
@@ -44,6 +47,10 @@ class Database {
   virtual void read(const std::function<void(Session&)>& work) = 0;
   // Runs `work` in one write transaction; commits when it returns, rolls back when it throws.
   virtual void write(const std::function<void(Session&)>& work) = 0;
+  // The same with full serialisability: procedures that read, decide and write
+  // (e.g. "is this the last admin?") run this way. SQLite's single writer already is;
+  // PostgreSQL runs SERIALIZABLE and retries a transaction that lost a conflict.
+  virtual void write_serializable(const std::function<void(Session&)>& work) { write(work); }
   // Called after every committed write transaction (the change feed wakes up on it).
   // Set once at start, before requests are served; it must return quickly.
   void set_commit_listener(std::function<void()> listener) { commit_listener_ = std::move(listener); }

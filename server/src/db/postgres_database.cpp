@@ -97,6 +97,24 @@ class PgConnection final : public Session {
   }
 
   Result query(const std::string& sql, const Params& params) override {
+    Result out;
+    out.changes = run(sql, params, [&](const RowView& row) {
+      std::vector<Value> values;
+      values.reserve(row.size());
+      for (std::size_t c = 0; c < row.size(); ++c) values.push_back(value_of(row.cell(c)));
+      out.rows.push_back(std::move(values));
+    });
+    return out;
+  }
+
+  void stream(const std::string& sql, const Params& params,
+              const std::function<void(const RowView&)>& handle) override {
+    run(sql, params, handle);
+  }
+
+ private:
+  // Executes a prepared statement, hands every row over and returns the affected-row count.
+  std::int64_t run(const std::string& sql, const Params& params, const std::function<void(const RowView&)>& handle) {
     const std::string& name = prepare(sql, params.size());
     std::vector<std::string> texts(params.size());
     std::vector<const char*> values(params.size());
@@ -124,51 +142,62 @@ class PgConnection final : public Session {
       PQclear(result);
       throw error;
     }
-    Result out;
+    struct Row final : RowView {
+      PGresult* result;
+      int row = 0;
+      std::vector<Oid> types;
+      mutable std::string timestamp;
+      std::size_t size() const override { return types.size(); }
+      Cell cell(std::size_t column) const override {
+        int c = static_cast<int>(column);
+        Cell out;
+        if (PQgetisnull(result, row, c)) return out;
+        const char* text = PQgetvalue(result, row, c);
+        int length = PQgetlength(result, row, c);
+        switch (types[column]) {
+          case bool_oid:
+            out.kind = Cell::Kind::boolean;
+            out.integer = text[0] == 't' ? 1 : 0;
+            break;
+          case int2_oid:
+          case int4_oid:
+          case int8_oid:
+            out.kind = Cell::Kind::integer;
+            std::from_chars(text, text + length, out.integer);
+            break;
+          case float4_oid:
+          case float8_oid:
+          case numeric_oid:
+            out.kind = Cell::Kind::real;
+            std::from_chars(text, text + length, out.real);
+            break;
+          case timestamptz_oid:
+            // Valid until the next cell() call, like every other text view.
+            timestamp = canonical_timestamp(std::string(text, static_cast<std::size_t>(length)));
+            out.kind = Cell::Kind::text;
+            out.text = timestamp;
+            break;
+          default:
+            out.kind = Cell::Kind::text;
+            out.text = std::string_view(text, static_cast<std::size_t>(length));
+        }
+        return out;
+      }
+    } view;
+    view.result = result;
     int columns = PQnfields(result);
+    for (int c = 0; c < columns; ++c) view.types.push_back(PQftype(result, c));
     int rows = PQntuples(result);
-    std::vector<Oid> types(static_cast<std::size_t>(columns));
-    for (int c = 0; c < columns; ++c) {
-      out.columns.emplace_back(PQfname(result, c));
-      types[static_cast<std::size_t>(c)] = PQftype(result, c);
-    }
-    out.rows.reserve(static_cast<std::size_t>(rows));
-    for (int r = 0; r < rows; ++r) {
-      std::vector<Value> row;
-      row.reserve(static_cast<std::size_t>(columns));
-      for (int c = 0; c < columns; ++c) row.push_back(convert(result, r, c, types[static_cast<std::size_t>(c)]));
-      out.rows.push_back(std::move(row));
+    try {
+      for (view.row = 0; view.row < rows; ++view.row) handle(view);
+    } catch (...) {
+      PQclear(result);
+      throw;
     }
     const char* affected = PQcmdTuples(result);
-    if (affected && *affected) out.changes = std::stoll(affected);
+    std::int64_t changes = affected && *affected ? std::stoll(affected) : 0;
     PQclear(result);
-    return out;
-  }
-
- private:
-  static Value convert(PGresult* result, int row, int column, Oid type) {
-    if (PQgetisnull(result, row, column)) return Null{};
-    const char* text = PQgetvalue(result, row, column);
-    int length = PQgetlength(result, row, column);
-    switch (type) {
-      case bool_oid: return text[0] == 't';
-      case int2_oid:
-      case int4_oid:
-      case int8_oid: {
-        std::int64_t number = 0;
-        std::from_chars(text, text + length, number);
-        return number;
-      }
-      case float4_oid:
-      case float8_oid:
-      case numeric_oid: {
-        double number = 0;
-        std::from_chars(text, text + length, number);
-        return number;
-      }
-      case timestamptz_oid: return canonical_timestamp(std::string(text, static_cast<std::size_t>(length)));
-      default: return std::string(text, static_cast<std::size_t>(length));
-    }
+    return changes;
   }
 
   const std::string& prepare(const std::string& sql, std::size_t parameter_count) {
@@ -195,7 +224,8 @@ class PgConnection final : public Session {
   std::uint64_t next_statement_ = 0;
 };
 
-constexpr const char* commit_channel = "brixel_commits";
+// The capture trigger notifies this channel; every process listens on it.
+constexpr const char* commit_channel = "brixel_changes";
 
 class PostgresDatabase final : public Database {
  public:
@@ -214,12 +244,23 @@ class PostgresDatabase final : public Database {
   void read(const std::function<void(Session&)>& work) override {
     run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", work);
   }
-  // Every commit is announced so that all server processes on this database wake their feeds.
   void write(const std::function<void(Session&)>& work) override {
-    run("BEGIN", [&](Session& session) {
-      work(session);
-      session.query(std::string("SELECT pg_notify('") + commit_channel + "', '')");
-    });
+    run("BEGIN", work);
+    committed();
+  }
+
+  void write_serializable(const std::function<void(Session&)>& work) override {
+    for (int attempt = 1;; ++attempt) {
+      try {
+        run("BEGIN ISOLATION LEVEL SERIALIZABLE", work);
+        break;
+      } catch (const DbError& error) {
+        bool conflict = error.code == "40001" || error.code == "40P01";
+        if (!conflict || attempt == 5) throw;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 * attempt));
+      }
+    }
+    committed();
   }
 
  private:

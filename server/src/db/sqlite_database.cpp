@@ -101,13 +101,56 @@ class SqliteConnection final : public Session {
   }
 
   Result query(const std::string& sql, const Params& params) override {
+    Result result;
+    bool first = true;
+    stream(sql, params, [&](const RowView& row) {
+      if (first) {
+        first = false;
+        result.rows.reserve(16);
+      }
+      std::vector<Value> values;
+      values.reserve(row.size());
+      for (std::size_t c = 0; c < row.size(); ++c) values.push_back(value_of(row.cell(c)));
+      result.rows.push_back(std::move(values));
+    });
+    result.changes = sqlite3_changes(db_);
+    return result;
+  }
+
+  void stream(const std::string& sql, const Params& params,
+              const std::function<void(const RowView&)>& handle) override {
     sqlite3_stmt* statement = prepare(sql);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     for (std::size_t i = 0; i < params.size(); ++i) bind(statement, static_cast<int>(i + 1), params[i]);
-    Result result;
-    int count = sqlite3_column_count(statement);
-    for (int c = 0; c < count; ++c) result.columns.emplace_back(sqlite3_column_name(statement, c));
+    struct Row final : RowView {
+      sqlite3_stmt* statement;
+      std::size_t count;
+      std::size_t size() const override { return count; }
+      Cell cell(std::size_t column) const override {
+        int c = static_cast<int>(column);
+        Cell out;
+        switch (sqlite3_column_type(statement, c)) {
+          case SQLITE_INTEGER:
+            out.kind = Cell::Kind::integer;
+            out.integer = sqlite3_column_int64(statement, c);
+            break;
+          case SQLITE_FLOAT:
+            out.kind = Cell::Kind::real;
+            out.real = sqlite3_column_double(statement, c);
+            break;
+          case SQLITE_NULL: break;
+          default: {
+            auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+            out.kind = Cell::Kind::text;
+            out.text = std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, c)));
+          }
+        }
+        return out;
+      }
+    } row;
+    row.statement = statement;
+    row.count = static_cast<std::size_t>(sqlite3_column_count(statement));
     for (;;) {
       int rc = sqlite3_step(statement);
       if (rc == SQLITE_DONE) break;
@@ -116,14 +159,14 @@ class SqliteConnection final : public Session {
         sqlite3_reset(statement);
         throw translate(message);
       }
-      std::vector<Value> row;
-      row.reserve(count);
-      for (int c = 0; c < count; ++c) row.push_back(column(statement, c));
-      result.rows.push_back(std::move(row));
+      try {
+        handle(row);
+      } catch (...) {
+        sqlite3_reset(statement);
+        throw;
+      }
     }
-    result.changes = sqlite3_changes(db_);
     sqlite3_reset(statement);
-    return result;
   }
 
  private:
@@ -152,18 +195,6 @@ class SqliteConnection final : public Session {
           else sqlite3_bind_text(statement, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
         },
         value);
-  }
-
-  static Value column(sqlite3_stmt* statement, int c) {
-    switch (sqlite3_column_type(statement, c)) {
-      case SQLITE_INTEGER: return static_cast<std::int64_t>(sqlite3_column_int64(statement, c));
-      case SQLITE_FLOAT: return sqlite3_column_double(statement, c);
-      case SQLITE_NULL: return Null{};
-      default: {
-        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
-        return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, c)));
-      }
-    }
   }
 
   // Maps SQLite's constraint messages onto PostgreSQL's codes and texts.

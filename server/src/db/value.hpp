@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -14,8 +15,25 @@ struct Null {
 using Value = std::variant<Null, std::int64_t, double, std::string, bool>;
 using Params = std::vector<Value>;
 
+// One column of the current row, read in place without copying.
+struct Cell {
+  enum class Kind { null, integer, real, text, boolean } kind = Kind::null;
+  std::int64_t integer = 0;
+  double real = 0;
+  std::string_view text;
+};
+
+class RowView {
+ public:
+  virtual ~RowView() = default;
+  virtual std::size_t size() const = 0;
+  virtual Cell cell(std::size_t column) const = 0;
+};
+
+Cell cell_of(const Value& value);
+Value value_of(const Cell& cell);
+
 struct Result {
-  std::vector<std::string> columns;
   std::vector<std::vector<Value>> rows;
   std::int64_t changes = 0;
 

@@ -89,6 +89,9 @@ void sync_triggers(db::Session& session, const schema::Catalog& catalog) {
     session.query(
         "CREATE OR REPLACE FUNCTION \"_changes_capture\"() RETURNS trigger LANGUAGE plpgsql AS $$\n"
         "BEGIN\n"
+        // Writers that capture changes take turns until they commit, so change ids
+        // follow commit order and readers never skip a late-committing lower id.
+        "  PERFORM pg_advisory_xact_lock(7234002);\n"
         "  INSERT INTO \"_changes\" (table_name, type, new_row, old_row) VALUES (TG_TABLE_NAME, TG_OP,\n"
         "    CASE WHEN TG_OP <> 'DELETE' THEN to_jsonb(NEW) END, CASE WHEN TG_OP <> 'INSERT' THEN to_jsonb(OLD) END);\n"
         "  PERFORM pg_notify('brixel_changes', '');\n"

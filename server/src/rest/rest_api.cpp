@@ -84,9 +84,7 @@ http::Response read(const RestServices& services, const api::Caller& caller, con
     }
     if (head) return;
     SelectPlan plan = build_select(context, resource, query);
-    db::Result result = session.query(plan.sql, plan.params);
-    count = result.rows.size();
-    body = rows_to_json(result, plan.outputs);
+    count = write_rows_json(session, plan, body);
   });
   if (head) {
     http::Response response = http::json_response(request, bh::status::ok, "");
@@ -119,9 +117,7 @@ http::Response write(const RestServices& services, const api::Caller& caller, co
       shape.where = {};
       shape.order.clear();
       SelectPlan plan = build_select(context, resource, shape, options);
-      db::Result result = session.query(plan.sql, plan.params);
-      count = result.rows.size();
-      json = rows_to_json(result, plan.outputs);
+      count = write_rows_json(session, plan, json);
     };
     switch (request.method()) {
       case bh::verb::post:
@@ -167,7 +163,7 @@ http::Response call_procedure(const RestServices& services, const api::Caller& c
   boost::json::value body = parse_body(request);
   if (!body.is_object()) api::fail(400, "PGRST102", "Empty or invalid json");
   boost::json::value result;
-  services.database.write([&](db::Session& session) {
+  services.database.write_serializable([&](db::Session& session) {
     rpc::Call call{caller, session, body.as_object(), services.catalog, incoming.client_address};
     result = procedure->run(call);
   });

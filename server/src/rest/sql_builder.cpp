@@ -424,27 +424,35 @@ std::string build_filter_sql(const BuildContext& context, const Resource& resour
   return builder.group_sql(resource, alias, root, params);
 }
 
-std::string rows_to_json(const db::Result& result, const std::vector<Output>& outputs) {
-  std::string out = "[";
-  for (std::size_t r = 0; r < result.rows.size(); ++r) {
-    if (r) out += ',';
+std::size_t write_rows_json(db::Session& session, const SelectPlan& plan, std::string& out) {
+  // Keys are written once, already quoted.
+  std::vector<std::string> keys;
+  keys.reserve(plan.outputs.size());
+  for (const auto& output : plan.outputs) {
+    std::string key;
+    append_json_string(key, output.key);
+    keys.push_back(key + ":");
+  }
+  std::size_t count = 0;
+  out += '[';
+  session.stream(plan.sql, plan.params, [&](const db::RowView& row) {
+    if (count++) out += ',';
     out += '{';
-    const auto& row = result.rows[r];
-    for (std::size_t c = 0; c < outputs.size() && c < row.size(); ++c) {
+    for (std::size_t c = 0; c < plan.outputs.size() && c < row.size(); ++c) {
       if (c) out += ',';
-      append_json_string(out, outputs[c].key);
-      out += ':';
-      if (outputs[c].is_json_text) {
-        if (auto* text = std::get_if<std::string>(&row[c])) out += *text;
+      out += keys[c];
+      db::Cell cell = row.cell(c);
+      if (plan.outputs[c].is_json_text) {
+        if (cell.kind == db::Cell::Kind::text) out += cell.text;
         else out += "null";
       } else {
-        append_json(out, outputs[c].type, row[c]);
+        append_json(out, plan.outputs[c].type, cell);
       }
     }
     out += '}';
-  }
+  });
   out += ']';
-  return out;
+  return count;
 }
 
 }  // namespace brixel::rest

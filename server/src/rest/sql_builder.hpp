@@ -47,8 +47,8 @@ SelectPlan build_count(const BuildContext& context, const Resource& resource, co
 std::string build_filter_sql(const BuildContext& context, const Resource& resource,
                              const std::string& alias, const Group& where, db::Params& params);
 
-// Rows of a select, as a JSON array text.
-std::string rows_to_json(const db::Result& result, const std::vector<Output>& outputs);
+// Runs the select and appends its rows to `out` as a JSON array; returns the row count.
+std::size_t write_rows_json(db::Session& session, const SelectPlan& plan, std::string& out);
 
 std::string quote_identifier(std::string_view name);
 

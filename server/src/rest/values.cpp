@@ -292,7 +292,12 @@ db::Value value_from_json(const schema::Column& column, const boost::json::value
 void append_json_string(std::string& out, std::string_view text) {
   static const char* hex = "0123456789abcdef";
   out += '"';
-  for (unsigned char c : text) {
+  std::size_t run = 0;  // start of the pending run of characters that need no escape
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text.data() + run, i - run);
+    run = i + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -300,47 +305,42 @@ void append_json_string(std::string& out, std::string_view text) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += static_cast<char>(c);
-        }
+        out += "\\u00";
+        out += hex[c >> 4];
+        out += hex[c & 15];
     }
   }
+  out.append(text.data() + run, text.size() - run);
   out += '"';
 }
 
-void append_json(std::string& out, Type type, const db::Value& value) {
-  if (std::holds_alternative<db::Null>(value)) {
-    out += "null";
-    return;
+void append_json(std::string& out, Type type, const db::Cell& cell) {
+  using Kind = db::Cell::Kind;
+  auto append_integer = [&](std::int64_t value) {
+    char buffer[24];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, end);
+  };
+  switch (cell.kind) {
+    case Kind::null: out += "null"; return;
+    case Kind::boolean: out += cell.integer ? "true" : "false"; return;
+    case Kind::integer:
+      if (type == Type::boolean) out += cell.integer ? "true" : "false";
+      else if (type == Type::text || type == Type::uuid || type == Type::date || type == Type::timestamptz) {
+        out += '"';
+        append_integer(cell.integer);
+        out += '"';
+      } else append_integer(cell.integer);
+      return;
+    case Kind::real: append_number(out, cell.real); return;
+    case Kind::text:
+      if (type == Type::json || type == Type::text_array || type == Type::integer || type == Type::number)
+        out += cell.text;
+      else append_json_string(out, cell.text);
+      return;
   }
-  switch (type) {
-    case Type::boolean:
-      if (auto* b = std::get_if<bool>(&value)) out += *b ? "true" : "false";
-      else if (auto* i = std::get_if<std::int64_t>(&value)) out += *i ? "true" : "false";
-      else out += "null";
-      return;
-    case Type::integer:
-    case Type::number:
-      if (auto* i = std::get_if<std::int64_t>(&value)) out += std::to_string(*i);
-      else if (auto* d = std::get_if<double>(&value)) append_number(out, *d);
-      else if (auto* s = std::get_if<std::string>(&value)) out += *s;
-      else out += "null";
-      return;
-    case Type::json:
-    case Type::text_array:
-      if (auto* s = std::get_if<std::string>(&value)) out += *s;
-      else out += "null";
-      return;
-    default: break;
-  }
-  if (auto* s = std::get_if<std::string>(&value)) append_json_string(out, *s);
-  else if (auto* i = std::get_if<std::int64_t>(&value)) out += std::to_string(*i);
-  else if (auto* d = std::get_if<double>(&value)) append_number(out, *d);
-  else if (auto* b = std::get_if<bool>(&value)) out += *b ? "true" : "false";
 }
+
+void append_json(std::string& out, Type type, const db::Value& value) { append_json(out, type, db::cell_of(value)); }
 
 }  // namespace brixel::rest

@@ -14,6 +14,7 @@ db::Value value_from_text(const schema::Column& column, std::string_view text);
 db::Value value_from_json(const schema::Column& column, const boost::json::value& value);
 // Appends the stored value as JSON.
 void append_json(std::string& out, schema::Type type, const db::Value& value);
+void append_json(std::string& out, schema::Type type, const db::Cell& cell);
 void append_json_string(std::string& out, std::string_view text);
 
 // Canonical stored forms, exposed for tests.
