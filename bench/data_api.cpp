@@ -1,12 +1,15 @@
-// Measuring tool for bench/run.sh: seeds a data directory, times a 1000-row page through
-// HTTP against the raw engine, and fetches single responses. The script owns the processes.
+// Measuring tool for bench/run.sh: seeds a database, times a 1000-row page through HTTP
+// against the raw engine, and fetches single responses. The script owns the processes.
+// With --db URL the database is PostgreSQL (the data directory still holds the keys).
 //
 //   data_api free-ports N
 //   data_api wait --port P --target /health [--seconds S]
-//   data_api seed --data-dir D --rows N                    (prints shell assignments)
+//   data_api seed --data-dir D --rows N [--db URL]          (prints shell assignments)
 //   data_api fetch --port P --target T --key K --token T --out FILE
-//   data_api page --data-dir D --port P --org O --key K --token T --out FILE [--seconds S]
+//   data_api page --data-dir D --port P --org O --key K --token T --out FILE [--seconds S] [--db URL]
 
+#include <libpq-fe.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -16,11 +19,13 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/json.hpp>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -209,32 +214,36 @@ std::string date_text(int day_index) {
   return buffer;
 }
 
-int seed(const Args& args) {
-  std::string dir = args.get("data-dir");
-  int rows = std::stoi(args.get("rows"));
-  Sqlite db(dir + "/brixel.db", SQLITE_OPEN_READWRITE);
+// The rows both engines get: one organisation, its admin and `rows` time entries.
+struct SeedData {
   std::string org = brixel::crypto::random_uuid();
   std::string user = brixel::crypto::random_uuid();
+  std::string some_entry;
   std::string stamp = "2024-01-01T06:00:00+00:00";
+  // id, organization_id, user_id, date, from_time, to_time, pause_min, site, note, taetigkeit,
+  // rapport (empty: NULL), created_by, created_at
+  std::vector<std::vector<std::string>> entries;
+};
 
-  db.exec("BEGIN IMMEDIATE");
-  db.run("INSERT INTO auth_users (id, email, created_at, updated_at) VALUES (?, ?, ?, ?)",
-         {user, "chefin@bench.example", stamp, stamp});
-  db.run("INSERT INTO organizations (id, name, owner_id, invite_code, created_at) VALUES (?, ?, ?, ?, ?)",
-         {org, "Zimmerei Bench", user, "BENCH-" + org.substr(0, 8), stamp});
-  db.run("INSERT INTO profiles (id, organization_id, name, role, created_at) VALUES (?, ?, ?, 'admin', ?)",
-         {user, org, "Chefin Bench", stamp});
+constexpr const char* insert_user_sql =
+    "INSERT INTO auth_users (id, email, created_at, updated_at) VALUES (?, ?, ?, ?)";
+constexpr const char* insert_org_sql =
+    "INSERT INTO organizations (id, name, owner_id, invite_code, created_at) VALUES (?, ?, ?, ?, ?)";
+constexpr const char* insert_profile_sql =
+    "INSERT INTO profiles (id, organization_id, name, role, created_at) VALUES (?, ?, ?, 'admin', ?)";
+constexpr const char* insert_entry_sql =
+    "INSERT INTO time_entries (id, organization_id, user_id, date, from_time, to_time, pause_min, site, "
+    "note, taetigkeit, rapport, created_by, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr std::size_t pause_column = 6, rapport_column = 10;
 
+SeedData make_seed(int rows) {
+  SeedData data;
   static const std::array<const char*, 5> sites = {"Neubau Lindenstraße 4", "Dachstuhl Am Anger",
                                                     "Werkstatt", "Carport Müller", "Sanierung Alte Mühle"};
   static const std::array<const char*, 4> activities = {"Abbund", "Montage", "Dachdeckung", "Aufräumen"};
-  sqlite3_stmt* insert = db.prepare(
-      "INSERT INTO time_entries (id, organization_id, user_id, date, from_time, to_time, pause_min, site, "
-      "note, taetigkeit, rapport, created_by, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-  std::string some_entry;
   for (int i = 0; i < rows; ++i) {
     std::string id = brixel::crypto::random_uuid();
-    if (i == rows / 2) some_entry = id;
+    if (i == rows / 2) data.some_entry = id;
     // Two or three entries a day.
     std::string date = date_text(i / 3);
     std::string from = i % 3 == 0 ? "07:00" : i % 3 == 1 ? "12:30" : "16:15";
@@ -242,15 +251,27 @@ int seed(const Args& args) {
     std::string note = i % 4 == 0 ? "Material vom Lager geholt, Kran bestellt für Donnerstag" : "";
     std::string rapport = i % 5 == 0 ? R"({"wetter":"sonnig","temperatur":14,"maschinen":["Kran","Hebebühne"]})" : "";
     std::string created = date + "T18:30:00+00:00";
-    std::vector<std::string> values = {id, org, user, date, from, to, std::to_string(i % 3 == 0 ? 30 : 0),
-                                       sites[static_cast<std::size_t>(i) % sites.size()], note,
-                                       activities[static_cast<std::size_t>(i / 7) % activities.size()], rapport,
-                                       user, created};
+    data.entries.push_back({id, data.org, data.user, date, from, to, std::to_string(i % 3 == 0 ? 30 : 0),
+                            sites[static_cast<std::size_t>(i) % sites.size()], note,
+                            activities[static_cast<std::size_t>(i / 7) % activities.size()], rapport,
+                            data.user, created});
+  }
+  return data;
+}
+
+void seed_sqlite(const std::string& path, const SeedData& data) {
+  Sqlite db(path, SQLITE_OPEN_READWRITE);
+  db.exec("BEGIN IMMEDIATE");
+  db.run(insert_user_sql, {data.user, "chefin@bench.example", data.stamp, data.stamp});
+  db.run(insert_org_sql, {data.org, "Zimmerei Bench", data.user, "BENCH-" + data.org.substr(0, 8), data.stamp});
+  db.run(insert_profile_sql, {data.user, data.org, "Chefin Bench", data.stamp});
+  sqlite3_stmt* insert = db.prepare(insert_entry_sql);
+  for (const auto& values : data.entries) {
     sqlite3_reset(insert);
     for (std::size_t c = 0; c < values.size(); ++c) {
       int index = static_cast<int>(c + 1);
-      if (values[c].empty() && c == 10) sqlite3_bind_null(insert, index);
-      else if (c == 6) sqlite3_bind_int(insert, index, std::stoi(values[c]));
+      if (values[c].empty() && c == rapport_column) sqlite3_bind_null(insert, index);
+      else if (c == pause_column) sqlite3_bind_int(insert, index, std::stoi(values[c]));
       else sqlite3_bind_text(insert, index, values[c].data(), static_cast<int>(values[c].size()), SQLITE_TRANSIENT);
     }
     if (sqlite3_step(insert) != SQLITE_DONE) {
@@ -262,17 +283,47 @@ int seed(const Args& args) {
   sqlite3_finalize(insert);
   db.exec("COMMIT");
   db.exec("ANALYZE");
+}
+
+// Through the server's own engine, so the columns get PostgreSQL's types (uuid, date,
+// timestamptz, jsonb) from the schema the server created.
+void seed_postgres(const std::string& url, const SeedData& data) {
+  auto db = brixel::db::open_postgres(url, 1);
+  db->write([&](brixel::db::Session& session) {
+    session.query(insert_user_sql, {data.user, std::string("chefin@bench.example"), data.stamp, data.stamp});
+    session.query(insert_org_sql, {data.org, std::string("Zimmerei Bench"), data.user,
+                                   "BENCH-" + data.org.substr(0, 8), data.stamp});
+    session.query(insert_profile_sql, {data.user, data.org, std::string("Chefin Bench"), data.stamp});
+    for (const auto& values : data.entries) {
+      brixel::db::Params params;
+      for (std::size_t c = 0; c < values.size(); ++c) {
+        if (values[c].empty() && c == rapport_column) params.emplace_back(brixel::db::Null{});
+        else if (c == pause_column) params.emplace_back(static_cast<std::int64_t>(std::stoi(values[c])));
+        else params.emplace_back(values[c]);
+      }
+      session.query(insert_entry_sql, params);
+    }
+  });
+  db->write([](brixel::db::Session& session) { session.execute_script("ANALYZE"); });
+}
+
+int seed(const Args& args) {
+  std::string dir = args.get("data-dir");
+  SeedData data = make_seed(std::stoi(args.get("rows")));
+  std::string url = args.get("db", "");
+  if (url.empty()) seed_sqlite(dir + "/brixel.db", data);
+  else seed_postgres(url, data);
 
   std::string secret = read_first_line(dir + "/jwt_secret");
   auto now = std::chrono::duration_cast<std::chrono::seconds>(
                  std::chrono::system_clock::now().time_since_epoch()).count();
-  boost::json::object claims{{"sub", user},
+  boost::json::object claims{{"sub", data.user},
                              {"role", "authenticated"},
                              {"aal", "aal1"},
                              {"exp", now + 3600},
                              {"session_id", brixel::crypto::random_uuid()}};
-  std::cout << "ORG='" << org << "'\nUSER_ID='" << user << "'\nENTRY_ID='" << some_entry << "'\nTOKEN='"
-            << brixel::auth::sign_token(claims, secret) << "'\nKEY='"
+  std::cout << "ORG='" << data.org << "'\nUSER_ID='" << data.user << "'\nENTRY_ID='" << data.some_entry
+            << "'\nTOKEN='" << brixel::auth::sign_token(claims, secret) << "'\nKEY='"
             << read_first_line(dir + "/publishable_key") << "'\n";
   return 0;
 }
@@ -294,13 +345,20 @@ int fetch(const Args& args) {
 
 // ---- page ----
 
-// The same SQL the server runs, on a plain connection: prepare, bind, step, read every column.
+// The same SQL the server runs, on a plain connection, every column of every row read.
 class RawPage {
  public:
-  RawPage(const std::string& path, brixel::rest::SelectPlan plan)
+  virtual ~RawPage() = default;
+  virtual std::size_t run(std::size_t& checksum) = 0;
+};
+
+// SQLite: prepare, bind, step.
+class RawSqlitePage final : public RawPage {
+ public:
+  RawSqlitePage(const std::string& path, brixel::rest::SelectPlan plan)
       : db_(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX), plan_(std::move(plan)) {}
 
-  std::size_t run(std::size_t& checksum) {
+  std::size_t run(std::size_t& checksum) override {
     sqlite3_stmt* statement = db_.prepare(plan_.sql);
     for (std::size_t i = 0; i < plan_.params.size(); ++i) bind(statement, static_cast<int>(i + 1), plan_.params[i]);
     std::size_t rows = 0;
@@ -344,7 +402,101 @@ class RawPage {
   brixel::rest::SelectPlan plan_;
 };
 
+// `?` placeholders become `$n` outside quoted text and identifiers, as the engine does.
+std::string number_placeholders(const std::string& sql) {
+  std::string out;
+  int next = 1;
+  char quote = 0;
+  for (char c : sql) {
+    if (quote) {
+      if (c == quote) quote = 0;
+      out += c;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+      out += c;
+    } else if (c == '?') {
+      out += '$' + std::to_string(next++);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// PostgreSQL: libpq, prepared once, executed in text mode, every value read with PQgetvalue.
+class RawPostgresPage final : public RawPage {
+ public:
+  RawPostgresPage(const std::string& url, const brixel::rest::SelectPlan& plan) {
+    connection_ = PQconnectdb(url.c_str());
+    if (PQstatus(connection_) != CONNECTION_OK) {
+      std::string message = PQerrorMessage(connection_);
+      PQfinish(connection_);
+      throw std::runtime_error("raw connection: " + message);
+    }
+    // The server's sessions run in UTC with ISO dates; the raw side prints the same texts.
+    check(PQexec(connection_, "SET TIME ZONE 'UTC'; SET datestyle = ISO"), PGRES_COMMAND_OK);
+    for (const auto& value : plan.params) {
+      if (std::holds_alternative<brixel::db::Null>(value)) {
+        texts_.emplace_back();
+        continue;
+      }
+      if (auto* text = std::get_if<std::string>(&value)) texts_.push_back(*text);
+      else if (auto* number = std::get_if<std::int64_t>(&value)) texts_.push_back(std::to_string(*number));
+      else if (auto* flag = std::get_if<bool>(&value)) texts_.push_back(*flag ? "true" : "false");
+      else {
+        char buffer[64];
+        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(value));
+        texts_.push_back(error == std::errc() ? std::string(buffer, end) : "NaN");
+      }
+    }
+    for (std::size_t i = 0; i < plan.params.size(); ++i)
+      values_.push_back(std::holds_alternative<brixel::db::Null>(plan.params[i]) ? nullptr : texts_[i].c_str());
+    check(PQprepare(connection_, "page", number_placeholders(plan.sql).c_str(), static_cast<int>(values_.size()),
+                    nullptr),
+          PGRES_COMMAND_OK);
+  }
+  ~RawPostgresPage() override { PQfinish(connection_); }
+  RawPostgresPage(const RawPostgresPage&) = delete;
+  RawPostgresPage& operator=(const RawPostgresPage&) = delete;
+
+  std::size_t run(std::size_t& checksum) override {
+    PGresult* result = PQexecPrepared(connection_, "page", static_cast<int>(values_.size()), values_.data(),
+                                      nullptr, nullptr, 0);
+    if (PQresultStatus(result) != PGRES_TUPLES_OK) check(result, PGRES_TUPLES_OK);
+    int rows = PQntuples(result), columns = PQnfields(result);
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        if (PQgetisnull(result, r, c)) {
+          ++checksum;
+          continue;
+        }
+        const char* text = PQgetvalue(result, r, c);
+        int length = PQgetlength(result, r, c);
+        checksum += static_cast<std::size_t>(length) + (length ? static_cast<unsigned char>(text[0]) : 0u);
+      }
+    }
+    PQclear(result);
+    return static_cast<std::size_t>(rows);
+  }
+
+ private:
+  void check(PGresult* result, ExecStatusType wanted) {
+    bool ok = PQresultStatus(result) == wanted;
+    std::string message = ok ? "" : PQerrorMessage(connection_);
+    PQclear(result);
+    if (!ok) throw std::runtime_error("raw query: " + message);
+  }
+
+  PGconn* connection_ = nullptr;
+  std::vector<std::string> texts_;
+  std::vector<const char*> values_;
+};
+
 int page(const Args& args) {
+  // The server's allocator settings (server/src/main.cpp), so the in-process layers run as
+  // they do inside the server instead of mapping and faulting in each page's buffer anew.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
   std::string query_string = "select=*&organization_id=eq." + args.get("org") +
                              "&order=date.asc,id.asc&limit=" + std::to_string(page_size);
   std::string target = "/rest/v1/time_entries?" + query_string;
@@ -360,14 +512,23 @@ int page(const Args& args) {
   auto parsed = brixel::rest::parse_query(query_string);
   if (auto* error = std::get_if<brixel::rest::ParseError>(&parsed))
     throw std::runtime_error("query: " + error->message);
-  brixel::rest::BuildContext context{catalog, caller, brixel::db::Dialect::sqlite};
+  std::string url = args.get("db", "");
+  auto dialect = url.empty() ? brixel::db::Dialect::sqlite : brixel::db::Dialect::postgres;
+  brixel::rest::BuildContext context{catalog, caller, dialect};
   auto resource = brixel::rest::resolve_resource(catalog, "time_entries", caller);
   auto plan = brixel::rest::build_select(context, resource, std::get<brixel::rest::Query>(parsed));
   std::cout << "SQL: " << plan.sql << "\n";
-  RawPage raw(args.get("data-dir") + "/brixel.db", plan);
+  std::unique_ptr<RawPage> raw;
   // The server's own layers without HTTP: pooled read transaction, rows streamed into JSON.
-  auto layers = brixel::db::open_sqlite(args.get("data-dir") + "/brixel.db",
-                                        [](const std::string&, const std::vector<std::string>&) { return std::string(); }, 1);
+  std::unique_ptr<brixel::db::Database> layers;
+  if (url.empty()) {
+    raw = std::make_unique<RawSqlitePage>(args.get("data-dir") + "/brixel.db", plan);
+    layers = brixel::db::open_sqlite(args.get("data-dir") + "/brixel.db",
+                                     [](const std::string&, const std::vector<std::string>&) { return std::string(); }, 1);
+  } else {
+    raw = std::make_unique<RawPostgresPage>(url, plan);
+    layers = brixel::db::open_postgres(url, 1);
+  }
   auto run_layers = [&] {
     std::size_t bytes = 0;
     layers->read([&](brixel::db::Session& session) {
@@ -389,7 +550,7 @@ int page(const Args& args) {
                              first.body().substr(0, 300));
   auto json = boost::json::parse(first.body());
   std::size_t http_rows = json.as_array().size();
-  std::size_t raw_rows = raw.run(checksum);
+  std::size_t raw_rows = raw->run(checksum);
   if (http_rows != page_size || raw_rows != page_size)
     throw std::runtime_error("expected " + std::to_string(page_size) + " rows, HTTP gave " +
                              std::to_string(http_rows) + ", raw engine " + std::to_string(raw_rows));
@@ -406,7 +567,7 @@ int page(const Args& args) {
     if (response.result_int() != 200 || response.body().size() != body_bytes)
       throw std::runtime_error("page request changed its answer: " + std::to_string(response.result_int()));
     start = Clock::now();
-    if (raw.run(checksum) != page_size) throw std::runtime_error("raw engine changed its answer");
+    if (raw->run(checksum) != page_size) throw std::runtime_error("raw engine changed its answer");
     auto raw_time = Clock::now() - start;
     start = Clock::now();
     run_layers();
@@ -423,8 +584,9 @@ int page(const Args& args) {
   std::printf("1000-row page of time_entries, %zu samples each (checksum %zu)\n", http_ms.size(), checksum % 1000);
   std::printf("  HTTP + JSON (keep-alive, full body %.0f KiB): median %.3f ms, p90 %.3f ms\n",
               static_cast<double>(body_bytes) / 1024, http_median, percentile(http_ms, 0.9));
-  std::printf("  raw engine, same SQL in-process:           median %.3f ms, p90 %.3f ms\n", raw_median,
-              percentile(raw_ms, 0.9));
+  std::printf("  %s median %.3f ms, p90 %.3f ms\n",
+              url.empty() ? "raw SQLite, same SQL in-process:          " : "raw libpq, same SQL prepared (text mode): ",
+              raw_median, percentile(raw_ms, 0.9));
   std::printf("  breakdown: server layers in-process (read, rows streamed into JSON): median %.3f ms\n",
               median(layers_ms));
   std::printf("  ratio HTTP / raw: %.2fx (target <= 2x)\n", ratio);

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Data-API benchmarks on loopback: a real server process on a seeded temporary data directory,
-# against the raw engine (same SQL, in-process) and against nginx serving the same body.
-# Prints numbers and ratios; exits non-zero only when something fails.
+# Data-API benchmarks on loopback: a real server process on a seeded temporary database, first
+# SQLite, then a throw-away PostgreSQL cluster; each against its raw engine (same SQL, same run)
+# and against nginx serving the same body. Prints numbers and ratios; exits non-zero only when
+# something fails. BRIXEL_BUILD_DIR names the native build (default build/native).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="$ROOT/build"
-SERVER_BIN="$BUILD/native/server/brixel-server"
-TOOL="$BUILD/native/bench/data_api"
+NATIVE="${BRIXEL_BUILD_DIR:-$BUILD/native}"
+SERVER_BIN="$NATIVE/server/brixel-server"
+TOOL="$NATIVE/bench/data_api"
 OUT="$BUILD/bench"
 
 ROWS="${BRIXEL_BENCH_ROWS:-5000}"
@@ -34,6 +36,10 @@ if ! command -v wrk >/dev/null || [[ ! -x "$NGINX" ]]; then
   NGINX="$(command -v nginx || echo /usr/sbin/nginx)"
 fi
 
+# shellcheck source=tests/pg_cluster.sh
+source "$ROOT/tests/pg_cluster.sh"
+[[ -x "$PG_BIN/initdb" ]] || fail "PostgreSQL 15 fehlt ($PG_BIN)"
+
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/brixel-bench.XXXXXX")"
 SERVER_PID=""
 NGINX_PID=""
@@ -41,6 +47,7 @@ cleanup() {
   for pid in "$SERVER_PID" "$NGINX_PID"; do
     if [[ -n "$pid" ]]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
   done
+  stop_test_postgres
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -50,11 +57,12 @@ trap 'exit 130' INT TERM
 unset BRIXEL_JWT_SECRET BRIXEL_PUBLISHABLE_KEY
 PORTS=$("$TOOL" free-ports 2)
 read -r SERVER_PORT NGINX_PORT <<<"$PORTS"
-DATA="$WORK/data"
-mkdir -m 700 "$DATA"
 
+# start_server DATA_DIR [--db URL]
 start_server() {
-  "$SERVER_BIN" --data-dir "$DATA" --port "$SERVER_PORT" --address 127.0.0.1 --app-dir "$BUILD/app" \
+  local data="$1"
+  shift
+  "$SERVER_BIN" --data-dir "$data" --port "$SERVER_PORT" --address 127.0.0.1 --app-dir "$BUILD/app" "$@" \
     >>"$WORK/server.log" 2>&1 &
   SERVER_PID=$!
   "$TOOL" wait --port "$SERVER_PORT" --target /health ||
@@ -92,38 +100,63 @@ run_wrk() {
 
 say "Arbeitsverzeichnis $WORK, Server-Port $SERVER_PORT, nginx-Port $NGINX_PORT"
 
-# First start creates the schema and the key files; the rows go in while the server is down.
-start_server
-stop_server
-SEEDED=$("$TOOL" seed --data-dir "$DATA" --rows "$ROWS")
-eval "$SEEDED"
-say "$ROWS Zeilen in time_entries angelegt"
-start_server
-sleep 1
-RSS_IDLE=$(rss_kib "$SERVER_PID" VmRSS)
+# Results per engine: R[<engine>.<measure>].
+declare -A R
+
+# measure_engine NAME LABEL [--db URL]: seeds, then measurements 1-3 against one engine.
+# Leaves the single-row body in $WORK/static/NAME.json.
+measure_engine() {
+  local name="$1" label="$2"
+  shift 2
+  local db_args=("$@") data="$WORK/data-$name"
+  mkdir -m 700 "$data"
+  echo
+  echo "######## $label ########"
+  # First start creates the schema and the key files; the rows go in while the server is down.
+  start_server "$data" "${db_args[@]}"
+  stop_server
+  local seeded
+  seeded=$("$TOOL" seed --data-dir "$data" --rows "$ROWS" "${db_args[@]}")
+  eval "$seeded"
+  say "$label: $ROWS Zeilen in time_entries angelegt"
+  start_server "$data" "${db_args[@]}"
+  sleep 1
+  R[$name.rss_idle]=$(rss_kib "$SERVER_PID" VmRSS)
+
+  echo
+  echo "== 1. 1000-row page: HTTP vs. raw engine ($label) =="
+  "$TOOL" page --data-dir "$data" --port "$SERVER_PORT" --org "$ORG" --user "$USER_ID" --key "$KEY" \
+    --token "$TOKEN" --out "$WORK/page-$name.env" --seconds 20 "${db_args[@]}"
+  # shellcheck disable=SC1090
+  source "$WORK/page-$name.env"
+  R[$name.page_http]=$PAGE_HTTP_MS
+  R[$name.page_raw]=$PAGE_RAW_MS
+  R[$name.page_layers]=$PAGE_LAYERS_MS
+  R[$name.page_ratio]=$PAGE_RATIO
+  R[$name.page_kib]=$PAGE_KIB
+
+  echo
+  echo "== 2. Single row by id under load (wrk -t$LOAD_THREADS -c$LOAD_CONNECTIONS -d${LOAD_SECONDS}s, $label) =="
+  local target="/rest/v1/time_entries?select=*&id=eq.$ENTRY_ID"
+  mkdir -p "$WORK/static"
+  "$TOOL" fetch --port "$SERVER_PORT" --target "$target" --key "$KEY" --token "$TOKEN" \
+    --out "$WORK/static/$name.json"
+  local headers=(-H "apikey: $KEY" -H "Authorization: Bearer $TOKEN") result
+  run_wrk "$name-warmup" 1 "http://127.0.0.1:$SERVER_PORT$target" "${headers[@]}" >/dev/null
+  result=$(run_wrk "$name" "$LOAD_SECONDS" "http://127.0.0.1:$SERVER_PORT$target" "${headers[@]}")
+  read -r "R[$name.rps]" "R[$name.p99]" <<<"$result"
+  R[$name.rss_loaded]=$(rss_kib "$SERVER_PID" VmRSS)
+  R[$name.rss_peak]=$(rss_kib "$SERVER_PID" VmHWM)
+  R[$name.row_bytes]=$(wc -c <"$WORK/static/$name.json")
+  echo "  brixel-server: ${R[$name.rps]} requests/s, p99 ${R[$name.p99]} ms (${R[$name.row_bytes]} bytes)"
+  stop_server
+}
+
+measure_engine sqlite SQLite
 
 echo
-echo "== 1. 1000-row page: HTTP vs. raw engine =="
-"$TOOL" page --data-dir "$DATA" --port "$SERVER_PORT" --org "$ORG" --user "$USER_ID" --key "$KEY" \
-  --token "$TOKEN" --out "$WORK/page.env" --seconds 20
-# shellcheck disable=SC1091
-source "$WORK/page.env"
-
-echo
-echo "== 2. Single row by id under load (wrk -t$LOAD_THREADS -c$LOAD_CONNECTIONS -d${LOAD_SECONDS}s) =="
-ROW_TARGET="/rest/v1/time_entries?select=*&id=eq.$ENTRY_ID"
-mkdir "$WORK/static"
-"$TOOL" fetch --port "$SERVER_PORT" --target "$ROW_TARGET" --key "$KEY" --token "$TOKEN" \
-  --out "$WORK/static/entry.json"
-HEADERS=(-H "apikey: $KEY" -H "Authorization: Bearer $TOKEN")
-run_wrk server-warmup 1 "http://127.0.0.1:$SERVER_PORT$ROW_TARGET" "${HEADERS[@]}" >/dev/null
-RESULT=$(run_wrk server "$LOAD_SECONDS" "http://127.0.0.1:$SERVER_PORT$ROW_TARGET" "${HEADERS[@]}")
-read -r SERVER_RPS SERVER_P99 <<<"$RESULT"
-RSS_LOADED=$(rss_kib "$SERVER_PID" VmRSS)
-RSS_PEAK=$(rss_kib "$SERVER_PID" VmHWM)
-echo "  brixel-server: $SERVER_RPS requests/s, p99 $SERVER_P99 ms"
-stop_server
-
+echo "== nginx serving the SQLite row as a static file (same load) =="
+cp "$WORK/static/sqlite.json" "$WORK/static/entry.json"
 # nginx as a plain child process: no daemon, no master, everything inside $WORK.
 mkdir "$WORK/nginx"
 cat >"$WORK/nginx/nginx.conf" <<EOF
@@ -160,26 +193,49 @@ echo "  nginx (static file, same $(wc -c <"$WORK/static/entry.json") bytes): $NG
 kill "$NGINX_PID"
 wait "$NGINX_PID" || true
 NGINX_PID=""
-SHARE=$(awk -v a="$SERVER_RPS" -v b="$NGINX_RPS" 'BEGIN { printf "%.1f", 100 * a / b }')
-echo "  server / nginx: $SHARE % (target >= 25 %)"
 
+# PostgreSQL: a throw-away cluster like the contract suite's, one database for the server.
+say "Starte PostgreSQL-Cluster"
+start_test_postgres
+"$PG_BIN/psql" "$BRIXEL_TEST_PG" -qX -v ON_ERROR_STOP=1 -c "CREATE DATABASE brixel_bench" >/dev/null ||
+  fail "Datenbank brixel_bench nicht angelegt"
+PG_URL="${BRIXEL_TEST_PG%/postgres}/brixel_bench"
+measure_engine postgres "PostgreSQL 15" --db "$PG_URL"
+stop_test_postgres
+# Same row shape, so nginx's figure from the SQLite part is the yardstick for both.
+[[ "${R[postgres.row_bytes]}" == "${R[sqlite.row_bytes]}" ]] ||
+  say "Hinweis: Zeile auf PostgreSQL ${R[postgres.row_bytes]} Bytes, auf SQLite ${R[sqlite.row_bytes]} Bytes"
+
+share() { awk -v a="$1" -v b="$NGINX_RPS" 'BEGIN { printf "%.1f", 100 * a / b }'; }
 verdict() { awk -v v="$1" -v t="$3" -v op="$2" 'BEGIN {
   ok = op == "<=" ? v <= t : op == ">=" ? v >= t : v < t; print ok ? "met" : "MISSED" }'; }
+row() { printf '%-48s %-28s %-10s %s\n' "$@"; }
+
+engine_rows() {
+  local name="$1" label="$2" raw="$3" pct idle loaded peak
+  pct=$(share "${R[$name.rps]}")
+  idle=$(mb "${R[$name.rss_idle]}")
+  loaded=$(mb "${R[$name.rss_loaded]}")
+  peak=$(mb "${R[$name.rss_peak]}")
+  row "$label" "" "" ""
+  row "  1000-row page, HTTP+JSON (median)" "${R[$name.page_http]} ms (${R[$name.page_kib]} KiB)" "" ""
+  row "    of that: query streamed into JSON, no HTTP" "${R[$name.page_layers]} ms" "" ""
+  row "  1000-row page, $raw (median)" "${R[$name.page_raw]} ms" "" ""
+  row "    ratio HTTP / raw" "${R[$name.page_ratio]}x" "<= 2x" "$(verdict "${R[$name.page_ratio]}" "<=" 2)"
+  row "  Row by id, brixel-server (wrk)" "${R[$name.rps]} req/s, p99 ${R[$name.p99]} ms" "" ""
+  row "    server / nginx" "$pct %" ">= 25 %" "$(verdict "$pct" ">=" 25)"
+  row "  Server RSS idle (after start + seed)" "$idle MB" "< 100 MB" "$(verdict "$idle" "<" 100)"
+  row "  Server RSS right after the load" "$loaded MB" "< 100 MB" "$(verdict "$loaded" "<" 100)"
+  row "  Server peak RSS (VmHWM)" "$peak MB" "< 100 MB" "$(verdict "$peak" "<" 100)"
+}
 
 mkdir -p "$OUT"
 {
   echo "Brixel data-API benchmarks ($(date -u +%Y-%m-%dT%H:%M:%SZ), $(nproc) cores, loopback, $ROWS rows)"
-  printf '%-44s %-26s %-10s %s\n' "Measure" "Result" "Target" ""
-  printf '%-44s %-26s %-10s %s\n' "1000-row page, HTTP+JSON (median)" "$PAGE_HTTP_MS ms (${PAGE_KIB} KiB)" "" ""
-  printf '%-44s %-26s %-10s %s\n' "  of that: query streamed into JSON, no HTTP" "$PAGE_LAYERS_MS ms" "" ""
-  printf '%-44s %-26s %-10s %s\n' "1000-row page, raw engine (median)" "$PAGE_RAW_MS ms" "" ""
-  printf '%-44s %-26s %-10s %s\n' "  ratio HTTP / raw" "${PAGE_RATIO}x" "<= 2x" "$(verdict "$PAGE_RATIO" "<=" 2)"
-  printf '%-44s %-26s %-10s %s\n' "Row by id, brixel-server (wrk)" "$SERVER_RPS req/s, p99 $SERVER_P99 ms" "" ""
-  printf '%-44s %-26s %-10s %s\n' "Row by id, nginx static file (wrk)" "$NGINX_RPS req/s, p99 $NGINX_P99 ms" "" ""
-  printf '%-44s %-26s %-10s %s\n' "  server / nginx" "$SHARE %" ">= 25 %" "$(verdict "$SHARE" ">=" 25)"
-  printf '%-44s %-26s %-10s %s\n' "Server RSS idle (after start + seed)" "$(mb "$RSS_IDLE") MB" "< 100 MB" "$(verdict "$(mb "$RSS_IDLE")" "<" 100)"
-  printf '%-44s %-26s %-10s %s\n' "Server RSS right after the load" "$(mb "$RSS_LOADED") MB" "< 100 MB" "$(verdict "$(mb "$RSS_LOADED")" "<" 100)"
-  printf '%-44s %-26s %-10s %s\n' "Server peak RSS (VmHWM)" "$(mb "$RSS_PEAK") MB" "< 100 MB" "$(verdict "$(mb "$RSS_PEAK")" "<" 100)"
+  row "Measure" "Result" "Target" ""
+  row "Row by id, nginx static file (wrk)" "$NGINX_RPS req/s, p99 $NGINX_P99 ms" "" ""
+  engine_rows sqlite "SQLite" "raw SQLite in-process"
+  engine_rows postgres "PostgreSQL 15" "raw libpq, prepared"
 } >"$OUT/summary.txt"
 echo
 cat "$OUT/summary.txt"
