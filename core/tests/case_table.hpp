@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -14,16 +15,17 @@
 namespace brixel::testing {
 
 inline const json::Value& caseTable(const char* file) {
-  static const json::Value table = [&] {
-    std::filesystem::path p = std::filesystem::path(__FILE__).parent_path() / "cases" / file;
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto v = json::parse(ss.str());
-    if (!v) ADD_FAILURE() << "cannot read " << p;
-    return v.value_or(json::Value{});
-  }();
-  return table;
+  // One parsed table per file name.
+  static std::map<std::string, json::Value> tables;
+  auto found = tables.find(file);
+  if (found != tables.end()) return found->second;
+  std::filesystem::path p = std::filesystem::path(__FILE__).parent_path() / "cases" / file;
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto v = json::parse(ss.str());
+  if (!v) ADD_FAILURE() << "cannot read " << p;
+  return tables.emplace(file, v.value_or(json::Value{})).first->second;
 }
 
 inline const json::Value& group(const json::Value& table, std::string_view name) {

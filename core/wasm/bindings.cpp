@@ -291,3 +291,218 @@ EMSCRIPTEN_BINDINGS(brixel_accounts) {
     return o;
   }));
 }
+
+// Password grace period, rule count line, second-factor names and code cleaning
+#include "brixel/accounts/password_deadline.hpp"
+#include "brixel/accounts/second_factor.hpp"
+#include "brixel/calendar/iso_instant.hpp"
+
+namespace {
+
+accounts::PasswortFrist fristFrom(const val& o) {
+  accounts::PasswortFrist f;
+  f.schwach = o["schwach"].isTrue();
+  f.tageUebrig = static_cast<int>(numField(o, "tageUebrig", 0));
+  f.abgelaufen = o["abgelaufen"].isTrue();
+  f.termin = strField(o, "termin");
+  return f;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(brixel_accounts_frist) {
+  emscripten::function("passwortFrist", optional_override([](val schwachSeit, LocalDateTime jetzt) {
+    std::optional<LocalDateTime> since;
+    if (!schwachSeit.isNull() && !schwachSeit.isUndefined()) since = schwachSeit.as<LocalDateTime>();
+    auto f = accounts::passwortFrist(since, jetzt);
+    val o = val::object();
+    o.set("schwach", f.schwach);
+    o.set("tageUebrig", f.tageUebrig);
+    o.set("abgelaufen", f.abgelaufen);
+    o.set("termin", f.termin);
+    return o;
+  }));
+  emscripten::function("passwortFristText", optional_override([](val frist) {
+    return accounts::passwortFristText(fristFrom(frist));
+  }));
+  emscripten::function("passwortFristDringend", optional_override([](val frist) {
+    return accounts::passwortFristDringend(fristFrom(frist));
+  }));
+  emscripten::function("passwortRegelStand", optional_override([](std::string passwort) {
+    return accounts::passwortRegelStand(accounts::pruefePasswort(passwort));
+  }));
+  emscripten::function("mfaWegName", optional_override([](std::string name, val vorhandene) {
+    std::vector<std::string> taken;
+    if (vorhandene.isArray()) {
+      const unsigned n = vorhandene["length"].as<unsigned>();
+      for (unsigned i = 0; i < n; ++i)
+        if (vorhandene[i].isString()) taken.push_back(vorhandene[i].as<std::string>());
+    }
+    return accounts::mfaWegName(name, taken);
+  }));
+  emscripten::function("zweiFaktorText", &accounts::zweiFaktorText);
+  emscripten::function("nurZiffern", optional_override([](std::string text, int hoechstens) {
+    return accounts::nurZiffern(text, static_cast<std::size_t>(hoechstens < 0 ? 0 : hoechstens));
+  }));
+  emscripten::function("bereinigeWiederherstellungscode", optional_override([](std::string code) {
+    return accounts::bereinigeWiederherstellungscode(code);
+  }));
+  emscripten::function("parseIsoInstantMs", optional_override([](std::string text) {
+    auto ms = calendar::parseIsoInstantMs(text);
+    return ms ? val(static_cast<double>(*ms)) : val::null();
+  }));
+}
+
+// Roles, permissions and modules. Stored organisation values arrive as JSON text.
+#include "brixel/permissions/permissions.hpp"
+
+namespace {
+
+val flagsToVal(const permissions::Flags& flags) {
+  val o = val::object();
+  for (const auto& [k, v] : flags) o.set(k, v);
+  return o;
+}
+
+template <typename Defs>
+val permissionDefs(const Defs& defs) {
+  val order = val::array(), labels = val::object(), descriptions = val::object(), defaults = val::object();
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    std::string key(defs[i].key);
+    order.set(i, key);
+    labels.set(key, std::string(defs[i].label));
+    descriptions.set(key, std::string(defs[i].description));
+    defaults.set(key, defs[i].fallback);
+  }
+  val o = val::object();
+  o.set("order", order);
+  o.set("labels", labels);
+  o.set("descriptions", descriptions);
+  o.set("defaults", defaults);
+  return o;
+}
+
+val roleLabelsToVal(const permissions::RoleLabels& l) {
+  val o = val::object();
+  o.set("admin", l.admin);
+  o.set("polier", l.polier);
+  o.set("member", l.member);
+  return o;
+}
+
+val textOrNull(const std::optional<std::string_view>& t) { return t ? val(std::string(*t)) : val::null(); }
+
+permissions::Actor actor(std::string role, bool superadmin) { return {std::move(role), superadmin}; }
+
+val stringsToVal(const std::vector<std::string>& items) {
+  val out = val::array();
+  for (std::size_t i = 0; i < items.size(); ++i) out.set(i, items[i]);
+  return out;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(brixel_permissions) {
+  emscripten::function("permissionConstants", optional_override([]() {
+    val o = val::object();
+    o.set("POLIER", permissionDefs(permissions::POLIER_PERMISSIONS));
+    o.set("MEMBER", permissionDefs(permissions::MEMBER_PERMISSIONS));
+    o.set("MEMBER_EDIT_PERMISSIONS", arrayOf(permissions::MEMBER_EDIT_PERMISSIONS));
+    val modules = val::array();
+    for (std::size_t i = 0; i < permissions::MODULES.size(); ++i) {
+      const auto& m = permissions::MODULES[i];
+      val e = val::object();
+      e.set("key", std::string(m.key));
+      e.set("label", std::string(m.label));
+      e.set("default", m.fallback);
+      e.set("group", std::string(m.group));
+      modules.set(i, e);
+    }
+    o.set("MODULES", modules);
+    o.set("MODULE_GROUP_TITLES", arrayOf(permissions::MODULE_GROUP_TITLES));
+    o.set("PLANUNG_KEYS", arrayOf(permissions::PLANUNG_KEYS));
+    o.set("DEFAULT_DOCUMENT_CATEGORIES", arrayOf(permissions::DEFAULT_DOCUMENT_CATEGORIES));
+    o.set("DEFAULT_ROLE_LABELS", roleLabelsToVal(permissions::getRoleLabels("")));
+    o.set("OWNER_LABEL", std::string(permissions::OWNER_LABEL));
+    o.set("DEFAULT_TIME_TRACKING_ROLES", arrayOf(permissions::DEFAULT_TIME_TRACKING_ROLES));
+    o.set("POLIER_SETTINGS_COLUMNS", arrayOf(permissions::POLIER_SETTINGS_COLUMNS));
+    val texte = val::object();
+    texte.set("BESITZER_ROLLE", std::string(permissions::texte::BESITZER_ROLLE));
+    texte.set("LETZTER_ADMIN_ROLLE", std::string(permissions::texte::LETZTER_ADMIN_ROLLE));
+    texte.set("BESITZER_ENTFERNEN", std::string(permissions::texte::BESITZER_ENTFERNEN));
+    texte.set("LETZTER_ADMIN_ENTFERNEN", std::string(permissions::texte::LETZTER_ADMIN_ENTFERNEN));
+    texte.set("NICHT_EINGELOGGT", std::string(permissions::texte::NICHT_EINGELOGGT));
+    texte.set("NUR_BESITZER_INHABER", std::string(permissions::texte::NUR_BESITZER_INHABER));
+    texte.set("NEUER_BESITZER_ADMIN", std::string(permissions::texte::NEUER_BESITZER_ADMIN));
+    texte.set("KEIN_BETRIEB", std::string(permissions::texte::KEIN_BETRIEB));
+    texte.set("NUR_CHEF_CODE", std::string(permissions::texte::NUR_CHEF_CODE));
+    texte.set("CODE_NICHT_GEWECHSELT", std::string(permissions::texte::CODE_NICHT_GEWECHSELT));
+    o.set("TEXTE", texte);
+    return o;
+  }));
+  emscripten::function("getPolierPermissions", optional_override([](std::string stored) {
+    return flagsToVal(permissions::getPolierPermissions(stored));
+  }));
+  emscripten::function("getMemberPermissions", optional_override([](std::string stored) {
+    return flagsToVal(permissions::getMemberPermissions(stored));
+  }));
+  emscripten::function("getEnabledModules", optional_override([](std::string stored) {
+    return flagsToVal(permissions::getEnabledModules(stored));
+  }));
+  emscripten::function("isModuleEnabled", optional_override([](std::string stored, std::string key) {
+    return permissions::isModuleEnabled(stored, key);
+  }));
+  emscripten::function("getRoleLabels", optional_override([](std::string stored) {
+    return roleLabelsToVal(permissions::getRoleLabels(stored));
+  }));
+  emscripten::function("getDocumentCategories", optional_override([](std::string stored) {
+    return stringsToVal(permissions::getDocumentCategories(stored));
+  }));
+  emscripten::function("getTimeTrackingRoles", optional_override([](std::string stored) {
+    return stringsToVal(permissions::getTimeTrackingRoles(stored));
+  }));
+  emscripten::function("polierRechte", optional_override([](std::string role, bool superadmin, std::string stored) {
+    return flagsToVal(permissions::polierRechte(actor(role, superadmin), stored));
+  }));
+  emscripten::function("memberRechte", optional_override([](std::string role, bool superadmin, std::string stored) {
+    return flagsToVal(permissions::memberRechte(actor(role, superadmin), stored));
+  }));
+  emscripten::function("projektRechte", optional_override([](std::string role, bool superadmin, std::string stored,
+                                                                   std::string userId, bool hasProject, std::string creator) {
+    return flagsToVal(permissions::projektRechte(permissions::memberRechte(actor(role, superadmin), stored), userId,
+                                                 hasProject, creator));
+  }));
+  emscripten::function("darfOperations", optional_override([](std::string role, bool superadmin, std::string stored) {
+    return permissions::darfOperations(actor(role, superadmin), stored);
+  }));
+  emscripten::function("darfEinstellungen", optional_override([](std::string role, bool superadmin, std::string stored) {
+    return permissions::darfEinstellungen(actor(role, superadmin), stored);
+  }));
+  emscripten::function("rollenwechselFehler", optional_override([](bool owner, std::string to, std::string from, double admins) {
+    return textOrNull(permissions::rollenwechselFehler(owner, to, from, static_cast<long long>(admins)));
+  }));
+  emscripten::function("entfernenFehler", optional_override([](bool owner, std::string from, double admins) {
+    return textOrNull(permissions::entfernenFehler(owner, from, static_cast<long long>(admins)));
+  }));
+  emscripten::function("inhaberwechselFehler", optional_override([](bool callerIsOwner, std::string targetRole) {
+    return textOrNull(permissions::inhaberwechselFehler(callerIsOwner, targetRole));
+  }));
+  emscripten::function("sitzungenBeendenFehler", optional_override([](std::string message, std::string adminLabel) {
+    return permissions::sitzungenBeendenFehler(message, adminLabel);
+  }));
+  emscripten::function("abmeldeErgebnisText", optional_override([](double anzahl, std::string name) {
+    return permissions::abmeldeErgebnisText(static_cast<long long>(anzahl), name);
+  }));
+  emscripten::function("zitiert", optional_override([](std::string name) { return permissions::zitiert(name); }));
+  emscripten::function("entfernenFrage", optional_override([](std::string name) { return permissions::entfernenFrage(name); }));
+  emscripten::function("inhaberErledigtText", optional_override([](std::string name) {
+    return permissions::inhaberErledigtText(name);
+  }));
+  emscripten::function("inhaberNichtAdminText", optional_override([](std::string name, std::string label) {
+    return permissions::inhaberNichtAdminText(name, label);
+  }));
+  emscripten::function("einladungsText", optional_override([](std::string code) { return permissions::einladungsText(code); }));
+  emscripten::function("rollenFrage", optional_override([](std::string name, bool befoerdern, std::string storedLabels) {
+    return permissions::rollenFrage(name, befoerdern, permissions::getRoleLabels(storedLabels));
+  }));
+}

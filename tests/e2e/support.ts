@@ -12,8 +12,8 @@ function quotedPrintable(text: string): string {
     .replace(/=([0-9A-F]{2})/g, (_m, hex: string) => String.fromCharCode(parseInt(hex, 16)));
 }
 
-// The confirmation link of the newest mail to this address in the server's outbox.
-export async function bestaetigungsLink(email: string): Promise<string> {
+// The first match of `finde` in the newest mail to this address in the server's outbox.
+async function ausNeuesterMail(email: string, finde: (text: string) => string | null, was: string): Promise<string> {
   const outbox = join(process.env.BRIXEL_E2E_DATA_DIR!, 'outbox');
   let gefunden: string | null = null;
   await expect
@@ -33,20 +33,25 @@ export async function bestaetigungsLink(email: string): Promise<string> {
             Buffer.from(m[1].replace(/\s/g, ''), 'base64').toString('utf8'),
           );
           for (const teil of [text, ...b64]) {
-            const link = /https?:\/\/[^\s"'<>]+/.exec(teil.replace(/&amp;/g, '&'));
-            if (link) {
-              gefunden = link[0];
-              return true;
-            }
+            gefunden = finde(teil.replace(/&amp;/g, '&'));
+            if (gefunden) return true;
           }
         }
         return false;
       },
-      { timeout: 10_000, message: `confirmation mail to ${email}` },
+      { timeout: 10_000, message: `${was} to ${email}` },
     )
     .toBe(true);
   return gefunden!;
 }
+
+// The confirmation link of the newest mail to this address.
+export const bestaetigungsLink = (email: string) =>
+  ausNeuesterMail(email, (t) => /https?:\/\/[^\s"'<>]+/.exec(t)?.[0] ?? null, 'confirmation mail');
+
+// The code of the newest recovery mail to this address.
+export const wiederherstellungsCode = (email: string) =>
+  ausNeuesterMail(email, (t) => /code: (\d{6,8})/.exec(t)?.[1] ?? null, 'recovery mail');
 
 export async function anmelden(page: Page, email: string, passwort = PASSWORT): Promise<void> {
   await page.goto('/login');
@@ -72,4 +77,33 @@ export async function bestaetigenUndAnmelden(page: Page, email: string): Promise
 export async function screenshot(page: Page, name: string): Promise<void> {
   await page.waitForTimeout(250);
   await page.screenshot({ path: join('test-results', 'screens', `${name}.png`) });
+}
+
+// Signs an admin up through the real JS client (the registration screen has its own tests).
+export async function registriereAdmin(baseURL: string, email: string, name: string, betrieb: string): Promise<void> {
+  await registriereMit(baseURL, email, { name, pendingRole: 'admin', orgName: betrieb, trade: 'Zimmerei' });
+}
+
+// Signs a member up with the invite code through the real JS client.
+export async function registriereMitglied(baseURL: string, email: string, name: string, inviteCode: string): Promise<void> {
+  await registriereMit(baseURL, email, { name, pendingRole: 'member', inviteCode });
+}
+
+async function registriereMit(baseURL: string, email: string, data: Record<string, string>): Promise<void> {
+  const { createClient } = await import('@supabase/supabase-js');
+  const { default: ws } = await import('ws');
+  const config = (await (await fetch(`${baseURL}/app-config.json`)).json()) as { supabaseUrl: string; publishableKey: string };
+  const client = createClient(config.supabaseUrl || baseURL, config.publishableKey, {
+    auth: { persistSession: false, autoRefreshToken: false },
+    realtime: { transport: ws as never },
+  });
+  const { error } = await client.auth.signUp({
+    email,
+    password: PASSWORT,
+    options: {
+      data: { ...data, termsAcceptedAt: new Date().toISOString() },
+      emailRedirectTo: `${baseURL}/`,
+    },
+  });
+  if (error) throw new Error(`sign-up of ${email}: ${error.message}`);
 }

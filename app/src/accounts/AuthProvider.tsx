@@ -7,6 +7,9 @@ import { istNetzwerkFehler } from '../data/netz';
 import { Alert } from '../frame/meldung';
 import { pruefePasswort } from '../core';
 import { uebersetzeAuthFehler } from './authFehler';
+import { useKontoSicherheit, type KontoSicherheit } from './kontoSicherheit';
+import { useMitgliederVerwaltung, type MitgliederVerwaltung } from './mitglieder';
+import { darfEinstellungenFuer } from '../core';
 import { pruefeOrgSchreibrecht } from './registrierung';
 import type { Organization, Profile } from './types';
 
@@ -37,7 +40,7 @@ export interface MemberRegistrierung {
 
 type Ergebnis = Promise<string | null>;
 
-export interface AuthValue {
+export interface AuthValue extends KontoSicherheit, MitgliederVerwaltung {
   session: Session | null;
   profile: Profile | null;
   organization: Organization | null;
@@ -54,7 +57,6 @@ export interface AuthValue {
   registerAsMember(daten: MemberRegistrierung): Ergebnis;
   refreshProfile(): Promise<void>;
   resendConfirmation(email: string): Ergebnis;
-  verifyMfa(code: string): Ergebnis;
   updateTimeDefaults(start: string, end: string, breakMinutes: number): Ergebnis;
   updateBirthday(date: string | null): Ergebnis;
   updateBundesland(bundesland: string): Ergebnis;
@@ -127,18 +129,23 @@ export function AuthProvider({ children }: { children: ReactNode }) {
   stand.current = { session, profile, organization };
 
   // Assurance level: a verified factor that is not yet used makes the second factor pending.
-  const pruefeAal = useCallback(async () => {
+  // Returns the state change, so a load publishes it together with profile and organisation.
+  const pruefeAal = useCallback(async (): Promise<() => void> => {
     const { data: aal } = await supabase.auth.mfa.getAuthenticatorAssuranceLevel();
     const { data: faktoren } = await supabase.auth.mfa.listFactors();
     const verifiziert = (faktoren?.totp ?? []).filter((f) => f.status === 'verified');
     if (aal?.nextLevel === 'aal2' && aal.currentLevel === 'aal1' && verifiziert.length > 0) {
-      setMfaFactorId(verifiziert[0].id);
-      setMfaPending(true);
-      setHasMfaEnabled(true);
-    } else {
+      const id = verifiziert[0].id;
+      return () => {
+        setMfaFactorId(id);
+        setMfaPending(true);
+        setHasMfaEnabled(true);
+      };
+    }
+    return () => {
       setMfaPending(false);
       setHasMfaEnabled(verifiziert.length > 0);
-    }
+    };
   }, []);
 
   const ausCache = useCallback(async (userId: string) => {
@@ -216,8 +223,9 @@ export function AuthProvider({ children }: { children: ReactNode }) {
 
   const ladeKonto = useCallback(
     async (userId: string): Promise<void> => {
+      let aalSetzen = (): void => undefined;
       try {
-        await pruefeAal();
+        aalSetzen = await pruefeAal();
         const { data: p, error, status } = await supabase.from('profiles_sichtbar').select('*').eq('id', userId).single();
         if (error || !p) {
           // Only an unreachable server falls back to the cache; a missing row or a refusal does not.
@@ -264,6 +272,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
         console.error('[Auth] Konto nicht geladen:', e);
         if (istNetzwerkFehler(e)) await ausCache(userId);
       } finally {
+        aalSetzen();
         setLoaded(true);
       }
     },
@@ -349,7 +358,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
         });
         if (meldeFehler) console.warn('[passwort] Staerke nicht gemeldet:', meldeFehler.message);
         else if (data.user) await ladeKonto(data.user.id);
-        await pruefeAal();
+        (await pruefeAal())();
         return null;
       } catch (e) {
         return uebersetzeAuthFehler(e as Error);
@@ -426,42 +435,32 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     }
   }, []);
 
-  const verifyMfa = useCallback(async (code: string) => {
-    const { data, error } = await supabase.auth.mfa.listFactors();
-    if (error) return uebersetzeAuthFehler(error) ?? 'Faktoren nicht abrufbar';
-    const faktoren = (data?.totp ?? []).filter((f) => f.status === 'verified');
-    if (faktoren.length === 0) return 'Kein MFA-Faktor gefunden';
-    let letzter: string | null = null;
-    for (const f of faktoren) {
-      const { data: ch, error: che } = await supabase.auth.mfa.challenge({ factorId: f.id });
-      if (che || !ch) {
-        letzter = uebersetzeAuthFehler(che);
-        continue;
-      }
-      const { error: ve } = await supabase.auth.mfa.verify({ factorId: f.id, challengeId: ch.id, code });
-      if (!ve) {
-        setMfaPending(false);
-        setMfaFactorId(f.id);
-        return null;
-      }
-      letzter = uebersetzeAuthFehler(ve);
-    }
-    return letzter ?? 'Der Code stimmt nicht.';
-  }, []);
+  const sicherheit = useKontoSicherheit({
+    setMfaPending,
+    setMfaFactorId,
+    setHasMfaEnabled,
+    setPasswordRecovery,
+    signOut,
+    refreshProfile,
+  });
+
+  const mitglieder = useMitgliederVerwaltung({ stand, setOrganization, refreshProfile });
 
   // Organisation settings: guard order signed in, organisation, admin; then one update.
+  // 'einstellungen': also poliers with manage_settings (module switches, wood classes).
   const schreibeOrg = useCallback(
-    async (werte: Record<string, unknown>, adminText: string, nurBesitzer = false): Promise<string | null> => {
+    async (werte: Record<string, unknown>, adminText: string, recht: boolean | 'einstellungen' = false): Promise<string | null> => {
       const { session: s, profile: p, organization: o } = stand.current;
       const fehler = pruefeOrgSchreibrecht(
         {
           angemeldet: !!s,
           organisation: !!o,
-          admin: p?.role === 'admin' || !!p?.is_superadmin,
+          admin:
+            recht === 'einstellungen' ? darfEinstellungenFuer(p, o?.polier_permissions) : p?.role === 'admin' || !!p?.is_superadmin,
           besitzer: !!o && !!s && o.owner_id === s.user.id,
         },
         adminText,
-        nurBesitzer,
+        recht === true,
       );
       if (fehler) return fehler;
       const { error } = await supabase.from('organizations').update(werte).eq('id', o!.id);
@@ -520,13 +519,14 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       registerAsMember,
       refreshProfile,
       resendConfirmation,
-      verifyMfa,
+      ...sicherheit,
+      ...mitglieder,
       updateTimeDefaults: (start, end, breakMinutes) =>
         schreibeProfil({ default_start_time: start, default_end_time: end, default_break_minutes: breakMinutes }),
       updateBirthday: (date) => schreibeProfil({ birthday: date }),
       updateBundesland: (bundesland) => schreibeOrg({ bundesland }, 'Nur Admins können das Bundesland ändern'),
       updateTrades: (trades) => schreibeOrg({ trades }, 'Nur Admins können die Gewerke ändern'),
-      updateEnabledModules: (m) => schreibeOrg({ enabled_modules: m }, 'Nur Admins können Module ändern'),
+      updateEnabledModules: (m) => schreibeOrg({ enabled_modules: m }, 'Nur Admins können Module ändern', 'einstellungen'),
       updatePolierPermissions: (p) => schreibeOrg({ polier_permissions: p }, 'Nur Admins können Berechtigungen ändern'),
       updateMemberPermissions: (p) => schreibeOrg({ member_permissions: p }, 'Nur Admins können Berechtigungen ändern'),
       updateRoleLabels: (l) => schreibeOrg({ role_labels: l }, 'Nur Admins können Rollen-Labels ändern'),
@@ -556,7 +556,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       updateSokaBauPct: (p) => schreibeOrg({ soka_bau_pct: p }, EINSTELLUNG),
       updateTimeTrackingRoles: (r) => schreibeOrg({ time_tracking_roles: r }, EINSTELLUNG, true),
       updateWarningThresholds: (t) => schreibeOrg({ ...t }, EINSTELLUNG),
-      updateWoodQualityClasses: (c) => schreibeOrg({ wood_quality_classes: c }, EINSTELLUNG),
+      updateWoodQualityClasses: (c) => schreibeOrg({ wood_quality_classes: c }, EINSTELLUNG, 'einstellungen'),
     }),
     [
       session,
@@ -573,7 +573,8 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       registerAsMember,
       refreshProfile,
       resendConfirmation,
-      verifyMfa,
+      sicherheit,
+      mitglieder,
       schreibeOrg,
       schreibeProfil,
       updateWerkstattSettings,

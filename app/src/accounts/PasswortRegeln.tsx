@@ -1,10 +1,9 @@
-import { pruefePasswort } from '../core';
+import { passwortRegelStand, pruefePasswort } from '../core';
 import { Icon } from '../frame/Icon';
 
 // The rule display of every password form: four bars, the count, the four rules.
 export function PasswortRegeln({ passwort, kompakt }: { passwort: string; kompakt?: boolean }) {
   const p = pruefePasswort(passwort);
-  const erfuellt = p.anforderungen.filter((a) => a.erfuellt).length;
   return (
     <div className="regeln" data-testid="passwort-regeln">
       <div className="regel-balken" aria-hidden="true">
@@ -12,7 +11,7 @@ export function PasswortRegeln({ passwort, kompakt }: { passwort: string; kompak
           <span key={a.id} className={a.erfuellt ? 'an' : ''} />
         ))}
       </div>
-      <div className="regel-stand">{p.erfuellt ? 'Alle Regeln erfüllt' : `${erfuellt} von 4 Regeln erfüllt`}</div>
+      <div className="regel-stand">{passwortRegelStand(passwort)}</div>
       <ul className="regel-liste">
         {p.anforderungen.map((a) => (
           <li key={a.id} className={a.erfuellt ? 'erfuellt' : ''}>

@@ -1,3 +1,4 @@
+import { darfEinstellungenFuer, darfOperationsFuer } from '../core';
 import type { Organization, Profile } from './types';
 
 type ProfilRolle = Pick<Profile, 'role' | 'is_superadmin'>;
@@ -5,10 +6,7 @@ type OrgRechte = Pick<Organization, 'polier_permissions'>;
 
 // Admins and platform operators always; a polier unless ops_access is explicitly off.
 export function darfOperations(profile: ProfilRolle | null | undefined, organization: OrgRechte | null | undefined): boolean {
-  if (!profile) return false;
-  if (profile.role === 'admin' || profile.is_superadmin) return true;
-  if (profile.role === 'polier') return organization?.polier_permissions?.ops_access !== false;
-  return false;
+  return darfOperationsFuer(profile, organization?.polier_permissions);
 }
 
 // Admin-gated entries also open for a polier with manage_settings.
@@ -19,8 +17,6 @@ export function hatRolleFuer(
 ): boolean {
   if (!gate) return true;
   if (!profile) return false;
-  if (profile.role === 'admin' || profile.is_superadmin) return true;
-  if (profile.role !== 'polier') return false;
-  if (gate === 'polier') return true;
-  return organization?.polier_permissions?.manage_settings === true;
+  if (gate === 'polier') return profile.role === 'admin' || profile.role === 'polier' || !!profile.is_superadmin;
+  return darfEinstellungenFuer(profile, organization?.polier_permissions);
 }

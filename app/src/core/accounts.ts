@@ -1,5 +1,7 @@
 // Password policy (core/accounts).
+import { toLocal } from './dates';
 import { core, whenCoreLoaded } from './loader';
+import type { LocalDateTime } from './types';
 
 export interface PasswortAnforderung {
   id: 'laenge' | 'klein' | 'gross' | 'ziffer';
@@ -22,6 +24,23 @@ interface AccountsCore {
     PASSWORT_PLATZHALTER: string;
   };
   pruefePasswort(passwort: string): PasswortPruefung;
+  passwortRegelStand(passwort: string): string;
+  passwortFrist(schwachSeit: LocalDateTime | null, jetzt: LocalDateTime): PasswortFrist;
+  passwortFristText(frist: PasswortFrist): string;
+  passwortFristDringend(frist: PasswortFrist): boolean;
+  mfaWegName(name: string, vorhandene: string[]): string;
+  zweiFaktorText(wege: number): string;
+  nurZiffern(text: string, hoechstens: number): string;
+  bereinigeWiederherstellungscode(code: string): string;
+  parseIsoInstantMs(text: string): number | null;
+}
+
+export interface PasswortFrist {
+  schwach: boolean;
+  tageUebrig: number;
+  abgelaufen: boolean;
+  /** Deadline "TT.MM.JJJJ"; empty when not weak. */
+  termin: string;
 }
 
 const accounts = () => core() as unknown as AccountsCore;
@@ -43,4 +62,49 @@ whenCoreLoaded((m) => {
 /** The four password rules and the text naming the missing ones; the server applies the same check. */
 export function pruefePasswort(passwort: string): PasswortPruefung {
   return accounts().pruefePasswort(passwort ?? '');
+}
+
+/** "Alle Regeln erfüllt" or "<n> von 4 Regeln erfüllt". */
+export function passwortRegelStand(passwort: string): string {
+  return accounts().passwortRegelStand(passwort ?? '');
+}
+
+/**
+ * Grace period of a weak password: `password_weak_since` (ISO instant or null) against now.
+ * Both are taken on the local clock; the core counts 30 calendar days, so a daylight-saving
+ * change in between moves the deadline by nothing. An unreadable time means not weak.
+ */
+export function passwortFrist(passwordWeakSince: string | null | undefined, jetzt: Date = new Date()): PasswortFrist {
+  const ms = passwordWeakSince ? accounts().parseIsoInstantMs(passwordWeakSince) : null;
+  return accounts().passwortFrist(ms === null ? null : toLocal(new Date(ms)), toLocal(jetzt));
+}
+
+/** The banner text; empty when the password is not weak. */
+export function passwortFristText(frist: PasswortFrist): string {
+  return accounts().passwortFristText(frist);
+}
+
+/** 7 days or fewer left: the banner uses the error colours instead of amber. */
+export function passwortFristDringend(frist: PasswortFrist): boolean {
+  return accounts().passwortFristDringend(frist);
+}
+
+/** Name of a new way: trimmed, at most 40 characters, "Authenticator" when empty, " (2)" … when taken. */
+export function mfaWegName(name: string, vorhandene: string[]): string {
+  return accounts().mfaWegName(name ?? '', vorhandene);
+}
+
+/** The drawer's line for the number of ways. */
+export function zweiFaktorText(wege: number): string {
+  return accounts().zweiFaktorText(wege);
+}
+
+/** What a code field keeps: the digits, at most `hoechstens`. */
+export function nurZiffern(text: string, hoechstens: number): string {
+  return accounts().nurZiffern(text ?? '', hoechstens);
+}
+
+/** A recovery code without the spaces it was typed with. */
+export function bereinigeWiederherstellungscode(code: string): string {
+  return accounts().bereinigeWiederherstellungscode(code ?? '');
 }

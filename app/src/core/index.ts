@@ -7,3 +7,4 @@ export * from './closures';
 export * from './format';
 export * from './accounts';
 export { fromLocal, toLocal } from './dates';
+export * from './permissions';

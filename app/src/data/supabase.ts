@@ -18,10 +18,12 @@ export interface AppConfig {
 }
 
 export let SUPABASE_URL = '';
+export let PUBLISHABLE_KEY = '';
 export let supabase: SupabaseClient;
 
 export function erzeugeSupabase(config: AppConfig, origin: string): SupabaseClient {
   SUPABASE_URL = config.supabaseUrl || origin;
+  PUBLISHABLE_KEY = config.publishableKey;
   supabase = createClient(SUPABASE_URL, config.publishableKey, {
     auth: {
       storage: authStorage,

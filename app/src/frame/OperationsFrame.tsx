@@ -1,6 +1,7 @@
 import { createContext, useContext, useEffect, useMemo, useRef, useState } from 'react';
 import { Link, Outlet, useLocation } from 'react-router';
 import { useAuth } from '../accounts/AuthProvider';
+import { useWindowDropTarget } from '../desktop';
 import { initialen } from '../accounts/registrierung';
 import { hatRolleFuer } from '../accounts/rechte';
 import { ActiveProjectBanner } from './ActiveProject';
@@ -42,6 +43,8 @@ export function OperationsFrame() {
   const [sidebarCollapsed, setSidebarCollapsed] = useState(isPhone);
   const vorherigeBreite = useRef(width);
   const segs = segmente(useLocation().pathname);
+  // In the desktop program a route dragged from another window opens here.
+  useWindowDropTarget();
 
   // Narrowing below 900 collapses an expanded sidebar; widening never expands it.
   useEffect(() => {

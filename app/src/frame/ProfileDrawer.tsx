@@ -1,6 +1,7 @@
 import { useEffect, useState } from 'react';
 import { useAuth } from '../accounts/AuthProvider';
-import { supabase } from '../data/supabase';
+import { PasswortAbschnitt } from '../accounts/PasswortAbschnitt';
+import { ZweiFaktorZeile } from '../accounts/ZweiFaktor';
 import { darfOperations } from '../accounts/rechte';
 import { geburtstagAnzeige, geburtstagEingabe, geburtstagIso, initialen } from '../accounts/registrierung';
 import { Alert } from './meldung';
@@ -11,6 +12,9 @@ import { useProfile } from './ProfileProvider';
 import { useTheme } from './ThemeProvider';
 import type { ThemeMode } from './theme';
 import { Eingabe, Feld, Knopf } from './ui';
+import { EinladungscodeFeld } from './EinladungscodeFeld';
+import { ModuleVerwalten } from './ModuleVerwalten';
+import { TeamVerwalten } from './TeamVerwalten';
 
 const DARSTELLUNG: Array<[ThemeMode, string]> = [
   ['light', 'Hell'],
@@ -35,17 +39,6 @@ function DrawerInhalt() {
   const [name, setName] = useState(profile?.name ?? '');
   const [jobTitle, setJobTitle] = useState(profile?.job_title ?? '');
   const [geburtstag, setGeburtstag] = useState(geburtstagAnzeige(profile?.birthday));
-  const [wege, setWege] = useState<number | null>(null);
-
-  useEffect(() => {
-    let aktiv = true;
-    void supabase.auth.mfa.listFactors().then(({ data }) => {
-      if (aktiv) setWege((data?.totp ?? []).filter((f) => f.status === 'verified').length);
-    });
-    return () => {
-      aktiv = false;
-    };
-  }, []);
 
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
@@ -81,14 +74,6 @@ function DrawerInhalt() {
     void speichernUndSchliessen();
   };
 
-  const zweiFaktor =
-    wege === null
-      ? ''
-      : wege === 0
-        ? 'Nicht aktiviert — Account nur mit Passwort geschützt'
-        : wege === 1
-          ? 'Nur ein Weg eingetragen'
-          : `${wege} Wege eingetragen`;
   // Window points; the page zoom scales CSS pixels, so convert back.
   const breiteSchublade = Math.min(breite * 0.62, breite - 40) / zoomLevel;
 
@@ -123,11 +108,8 @@ function DrawerInhalt() {
         <Feld label="E-Mail">
           <div className="lese-wert">{session?.user.email || 'Keine E-Mail'}</div>
         </Feld>
-        <Feld label="Zwei-Faktor">
-          <div className="lese-wert">
-            {zweiFaktor} {wege === 1 && <span className="chip">NUR EINER</span>}
-          </div>
-        </Feld>
+        <PasswortAbschnitt />
+        <ZweiFaktorZeile />
         {darfOperations(profile, organization) && (
           <Feld label="Version">
             <div className="segmente" role="group">
@@ -146,6 +128,9 @@ function DrawerInhalt() {
             </div>
           </Feld>
         )}
+        <EinladungscodeFeld />
+        <ModuleVerwalten />
+        <TeamVerwalten />
         <Feld label="Darstellung">
           <div className="segmente" role="group">
             {DARSTELLUNG.map(([m, label]) => (

@@ -1,10 +1,15 @@
 import { BrowserRouter, Navigate, Route, Routes, useParams } from 'react-router';
 import { AuthProvider } from '../accounts/AuthProvider';
+import { PasswortBanner } from '../accounts/PasswortBanner';
+import { DesktopUpdatePrompt } from '../desktop';
 import { Platzhalter } from '../screens/Platzhalter';
 import { AuthPlatzhalter } from '../screens/auth/AuthPlatzhalter';
+import { ForgotPassword } from '../screens/auth/ForgotPassword';
 import { InviteCode } from '../screens/auth/InviteCode';
 import { Login } from '../screens/auth/Login';
+import { PasswortErneuern } from '../screens/auth/PasswortErneuern';
 import { Register } from '../screens/auth/Register';
+import { ResetPassword } from '../screens/auth/ResetPassword';
 import { Welcome } from '../screens/auth/Welcome';
 import { GoStart } from '../screens/go/GoStart';
 import { Einstellungen } from '../screens/operations/Einstellungen';
@@ -69,9 +74,9 @@ function Bildschirme() {
       <Route path="login" element={<Login />} />
       <Route path="register" element={<Register />} />
       <Route path="invite-code" element={<InviteCode />} />
-      <Route path="forgot-password" element={<AuthPlatzhalter titel="Passwort zurücksetzen" />} />
-      <Route path="reset-password" element={<AuthPlatzhalter titel="Neues Passwort setzen" />} />
-      <Route path="passwort-erneuern" element={<AuthPlatzhalter titel="Neues Passwort festlegen" />} />
+      <Route path="forgot-password" element={<ForgotPassword />} />
+      <Route path="reset-password" element={<ResetPassword />} />
+      <Route path="passwort-erneuern" element={<PasswortErneuern />} />
 
       {/* (go) */}
       <Route path="go" element={<GoFrame />}>
@@ -112,11 +117,15 @@ export function Root() {
                     <GlobalSearchProvider>
                       <NetworkProvider>
                         <RouteGate>
-                          <ActiveProjectProvider>
-                            <Bildschirme />
-                          </ActiveProjectProvider>
+                          <PasswortBanner />
+                          <div className="bildschirm-stapel">
+                            <ActiveProjectProvider>
+                              <Bildschirme />
+                            </ActiveProjectProvider>
+                          </div>
                           <ProfileDrawer />
                           <SearchOverlay />
+                          <DesktopUpdatePrompt />
                         </RouteGate>
                       </NetworkProvider>
                     </GlobalSearchProvider>

@@ -1,6 +1,7 @@
 import { useEffect, useMemo, useRef, type ReactNode } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import { useAuth } from '../accounts/AuthProvider';
+import { passwortFrist } from '../core';
 import { useAppMode } from './ForceOpsProvider';
 import { entscheideRoute } from './routeGate';
 import { pfad, segmente } from './routen';
@@ -14,8 +15,7 @@ export function RouteGate({ children }: { children: ReactNode }) {
   const letzteUmleitung = useRef<string | null>(null);
   const segs = useMemo(() => segmente(pathname), [pathname]);
 
-  // TODO(core): passwortFrist(profile.password_weak_since, now).abgelaufen once the core offers it.
-  const passwortAbgelaufen = false;
+  const passwortAbgelaufen = passwortFrist(auth.profile?.password_weak_since).abgelaufen;
 
   useEffect(() => {
     if (!auth.loaded) return;

@@ -1,4 +1,5 @@
-import { describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
+import { loadCore } from '../core';
 import { darfOperations, hatRolleFuer } from '../accounts/rechte';
 import type { Rolle } from '../accounts/types';
 import { berechneAppMode } from './appMode';
@@ -29,6 +30,10 @@ describe('face choice', () => {
 });
 
 describe('darfOperations and entry gates', () => {
+  beforeAll(async () => {
+    await loadCore();
+  });
+
   test.each([
     ['admin', profil('admin'), null, true],
     ['platform operator member', profil('member', true), null, true],

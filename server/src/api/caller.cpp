@@ -2,6 +2,7 @@
 
 #include "api/error.hpp"
 #include "auth/jwt.hpp"
+#include "brixel/permissions/permissions.hpp"
 #include "util/crypto.hpp"
 
 namespace brixel::api {
@@ -45,7 +46,8 @@ Caller resolve_caller(const http::Request& request, const Keys& keys, db::Databa
         "SELECT p.organization_id, p.role, p.is_superadmin, "
         "CASE WHEN o.mfa_only_operations THEN 1 ELSE 0 END, "
         "CASE WHEN EXISTS (SELECT 1 FROM auth_mfa_factors f WHERE f.user_id = p.id AND f.status = 'verified') "
-        "THEN 1 ELSE 0 END "
+        "THEN 1 ELSE 0 END, "
+        "CASE WHEN o.owner_id = p.id THEN 1 ELSE 0 END, o.polier_permissions "
         "FROM profiles p LEFT JOIN organizations o ON o.id = p.organization_id WHERE p.id = ?",
         {caller.user_id});
     if (!profile.empty()) {
@@ -55,6 +57,9 @@ Caller resolve_caller(const http::Request& request, const Keys& keys, db::Databa
       bool only_operations = profile.integer(0, 3).value_or(0) != 0;
       bool has_factor = profile.integer(0, 4).value_or(0) != 0;
       caller.needs_second_factor = has_factor && caller.aal != "aal2" && !only_operations;
+      caller.is_owner = profile.integer(0, 5).value_or(0) != 0;
+      caller.may_manage_settings = permissions::darfEinstellungen(
+          {caller.role, caller.is_superadmin}, profile.text(0, 6).value_or(""));
     }
   });
   // Without the second factor only the own profile stays in reach: every
@@ -63,6 +68,8 @@ Caller resolve_caller(const http::Request& request, const Keys& keys, db::Databa
     caller.organization_id.clear();
     caller.role.clear();
     caller.is_superadmin = false;
+    caller.is_owner = false;
+    caller.may_manage_settings = false;
   }
   return caller;
 }

@@ -17,6 +17,8 @@ struct Caller {
   std::string organization_id;  // empty when the profile has none
   std::string role;             // profile role: admin, polier, member
   bool is_superadmin = false;
+  bool is_owner = false;             // owner of the caller's organisation
+  bool may_manage_settings = false;  // admin, operator, or polier with manage_settings
   // A user with a verified second factor holding an aal1 token reaches only
   // what the sign-in flow needs.
   bool needs_second_factor = false;

@@ -1,6 +1,7 @@
 #include <unordered_map>
 
 #include "api/policy.hpp"
+#include "brixel/permissions/permissions.hpp"
 
 namespace brixel::api {
 
@@ -39,9 +40,16 @@ std::vector<Policy> build() {
       "warning_overtime_hours", "alert_overtime_hours", "wood_quality_classes",
       "aufmass_deduction_rules", "datev_config", "integration_config", "document_categories",
       "merge_permission_level"};
+  // Owner-only columns; poliers with manage_settings may switch modules and wood classes.
+  std::set<std::string> admin_settings = org_settings;
+  for (auto column : permissions::OWNER_ONLY_COLUMNS) admin_settings.erase(std::string(column));
+  std::set<std::string> polier_settings;
+  for (auto column : permissions::POLIER_SETTINGS_COLUMNS) polier_settings.emplace(column);
   Policy organizations = table_policy("organizations");
   organizations.select = "{t}.id = :org";
-  organizations.updates = {{"{t}.id = :org AND " + is_admin, org_settings}};
+  organizations.updates = {{"{t}.id = :org AND :owner = 1 AND " + is_admin, org_settings},
+                           {"{t}.id = :org AND (" + is_admin + " OR :super = 1)", admin_settings},
+                           {"{t}.id = :org AND :settings = 1", polier_settings}};
   organizations.update_check = "{t}.id = :org";
   all.push_back(organizations);
 

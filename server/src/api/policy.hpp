@@ -10,7 +10,8 @@
 
 // Row policies: who may read which rows and write which columns. Predicates
 // are fixed SQL written here; `{t}` stands for the row's table alias and
-// `:uid`, `:org`, `:role`, `:super`, `:aal` for the caller's values, always bound.
+// `:uid`, `:org`, `:role`, `:super`, `:aal`, `:owner`, `:settings` for the caller's
+// values, always bound.
 namespace brixel::api {
 
 struct UpdateRule {

@@ -15,6 +15,8 @@ db::Value caller_value(std::string_view name, const Caller& caller) {
   if (name == "role") return text_or_null(caller.role);
   if (name == "aal") return caller.aal;
   if (name == "super") return static_cast<std::int64_t>(caller.is_superadmin ? 1 : 0);
+  if (name == "owner") return static_cast<std::int64_t>(caller.is_owner ? 1 : 0);
+  if (name == "settings") return static_cast<std::int64_t>(caller.may_manage_settings ? 1 : 0);
   throw std::logic_error("unknown policy parameter :" + std::string(name));
 }
 

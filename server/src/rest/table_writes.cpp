@@ -50,7 +50,8 @@ std::string text_of(const db::Value& value) {
   return {};
 }
 
-// Rows among `ids` that break `predicate`: any means the write is refused.
+// Rows among `ids` that break `predicate`: any means the write is refused. A predicate
+// that is NULL (a caller value such as the organisation is missing) counts as broken.
 void check_rows(const BuildContext& context, db::Session& session, const Resource& resource,
                 const std::optional<std::string>& predicate, const std::vector<std::string>& ids) {
   if (ids.empty()) return;
@@ -60,7 +61,7 @@ void check_rows(const BuildContext& context, db::Session& session, const Resourc
   std::string check = api::bind_predicate(*predicate, "t0", context.caller, params);
   for (std::size_t at = in.find("{t}"); at != std::string::npos; at = in.find("{t}")) in.replace(at, 3, "t0");
   auto result = session.query("SELECT COUNT(*) FROM " + quote_identifier(resource.table->name) +
-                                  " AS t0 WHERE " + in + " AND NOT " + check,
+                                  " AS t0 WHERE " + in + " AND NOT COALESCE(" + check + ", FALSE)",
                               params);
   if (result.integer(0, 0).value_or(0) > 0) policy_violation(resource);
 }

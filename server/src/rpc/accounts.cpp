@@ -44,18 +44,25 @@ void join(const Call& call, const std::string& organization_id, const std::strin
   if (result.changes != 1) api::fail(400, "P0001", "Du gehörst bereits zu einem Betrieb.");
 }
 
+}  // namespace
+
+std::string free_invite_code(db::Session& session) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    std::string candidate = crypto::random_text(6, invite_alphabet);
+    if (session.query("SELECT 1 FROM organizations WHERE invite_code = ?", {candidate}).empty()) return candidate;
+  }
+  api::fail(500, "P0001", "Kein freier Einladungscode gefunden.");
+}
+
+namespace {
+
 boost::json::value create_org_for_admin(Call& call) {
   std::string org_name = trimmed(text_param(call, "p_org_name"));
   std::string user_name = trimmed(text_param(call, "p_user_name"));
   if (org_name.empty()) api::fail(400, "P0001", "Der Betriebsname fehlt.");
   require_without_organization(call);
 
-  std::string code;
-  for (int attempt = 0; attempt < 20 && code.empty(); ++attempt) {
-    std::string candidate = crypto::random_text(6, invite_alphabet);
-    if (call.session.query("SELECT 1 FROM organizations WHERE invite_code = ?", {candidate}).empty()) code = candidate;
-  }
-  if (code.empty()) api::fail(500, "P0001", "Kein freier Einladungscode gefunden.");
+  std::string code = free_invite_code(call.session);
 
   std::string id = crypto::random_uuid();
   call.session.query(

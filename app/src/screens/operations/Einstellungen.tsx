@@ -1,6 +1,8 @@
 import { useTheme } from '../../frame/ThemeProvider';
 import { ZOOM_CAPTIONS, ZOOM_PRESETS } from '../../frame/theme';
 import { Platzhalter } from '../Platzhalter';
+import { Module } from './einstellungen/Module';
+import { RollenRechte } from './einstellungen/RollenRechte';
 
 // Settings: the zoom presets; the organisation's settings follow with their own area.
 export function Einstellungen() {
@@ -22,6 +24,8 @@ export function Einstellungen() {
             </button>
           ))}
         </div>
+        <RollenRechte />
+        <Module />
       </div>
       <Platzhalter titel="" />
     </>

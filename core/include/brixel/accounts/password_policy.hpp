@@ -26,4 +26,7 @@ struct PasswortPruefung {
 // `passwort` is UTF-8; its length counts characters (code points), not bytes.
 PasswortPruefung pruefePasswort(std::string_view passwort);
 
+// The count line of the rule display: "Alle Regeln erfüllt" or "<n> von 4 Regeln erfüllt".
+std::string passwortRegelStand(const PasswortPruefung& pruefung);
+
 }  // namespace brixel::accounts

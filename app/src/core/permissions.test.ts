@@ -1,0 +1,51 @@
+// Runs the native rights table (core/tests/cases) against the WASM build, with stored values as JS objects.
+import { readFileSync } from 'node:fs';
+import { beforeAll, describe, expect, it } from 'vitest';
+import * as c from './index';
+
+interface Fall {
+  name: string;
+  role: string;
+  superadmin: boolean;
+  polier: string;
+  member: string;
+  project: null | 'self' | 'other' | 'nobody';
+  polierTrue: string[];
+  projectTrue: string[];
+  ops: boolean;
+  settings: boolean;
+}
+const table: { effektiveRechte: Fall[] } = JSON.parse(
+  readFileSync(new URL('../../../core/tests/cases/permission_cases.json', import.meta.url), 'utf8'),
+);
+
+const wahr = (r: c.Rechte, order: string[]) => order.filter((k) => r[k]);
+const gespeichert = (t: string) => (t === '' ? null : JSON.parse(t));
+
+beforeAll(async () => {
+  await c.loadCore();
+});
+
+describe('effective rights through the WASM core', () => {
+  it.each(table.effektiveRechte.map((f) => [f.name, f] as const))('%s', (_name, f) => {
+    const user = { id: 'u-self', role: f.role, is_superadmin: f.superadmin };
+    const project =
+      f.project === null ? null : { created_by: f.project === 'self' ? 'u-self' : f.project === 'other' ? 'u-colleague' : null };
+    expect(wahr(c.polierRechte(user, gespeichert(f.polier)), c.POLIER_PERMISSION_ORDER)).toEqual(f.polierTrue);
+    expect(wahr(c.projektRechte(user, gespeichert(f.member), project), c.MEMBER_PERMISSION_ORDER)).toEqual(f.projectTrue);
+    expect(c.darfOperationsFuer(user, gespeichert(f.polier))).toBe(f.ops);
+    expect(c.darfEinstellungenFuer(user, gespeichert(f.polier))).toBe(f.settings);
+  });
+
+  it('reads createdBy as well as created_by, and the constant tables arrive complete', () => {
+    const user = { id: 'u1', role: 'member' };
+    const set = { only_own_projects: true };
+    expect(c.projektRechte(user, set, { createdBy: 'u1' }).can_edit_project).toBe(true);
+    expect(c.projektRechte(user, set, { createdBy: 'u2' }).can_edit_project).toBe(false);
+    expect(c.MODULE_GROUPS.map((g) => g.keys.length)).toEqual([4, 7, 6, 1, 1, 1, 1, 1, 3, 1]);
+    expect(c.MODULE_LABELS.baustelle_aufmass).toBe('Aufmaß');
+    expect(c.PLANUNG_KEYS).toHaveLength(4);
+    expect(c.getRoleLabels({ member: 'Geselle' })).toEqual({ admin: 'Chef', polier: 'Teamleiter', member: 'Geselle' });
+    expect(c.sitzungenBeendenFehler('user_not_in_org', 'Chef')).toBe('Dieser Mitarbeiter gehört nicht zu deinem Betrieb.');
+  });
+});

@@ -1,0 +1,33 @@
+import { useAuth } from '../../accounts/AuthProvider';
+import { NeuesPasswortFormular } from '../../accounts/NeuesPasswortFormular';
+import { Icon } from '../../frame/Icon';
+import { Knopf } from '../../frame/ui';
+
+const TEXTE = {
+  neu: 'Neues Passwort',
+  wiederholen: 'Passwort wiederholen',
+  wiederholenPlatzhalter: 'Noch einmal eingeben',
+  knopf: 'Passwort speichern',
+};
+
+// Forced once the grace period of a weak password has run out; the gate moves on when it is set.
+export function PasswortErneuern() {
+  const { erneuerePasswort, passwortBrauchtCode, signOut } = useAuth();
+  return (
+    <div className="auth-seite">
+      <div className="auth-inhalt">
+        <div className="auth-kopf">
+          <h1 className="auth-titel">Neues Passwort festlegen</h1>
+          <p className="auth-untertitel">
+            Dein bisheriges Passwort erfüllt die Sicherheitsregeln nicht mehr. Die Frist zum Ändern ist abgelaufen — bitte
+            lege jetzt ein neues fest.
+          </p>
+        </div>
+        <NeuesPasswortFormular texte={TEXTE} brauchtCode={passwortBrauchtCode} setzen={erneuerePasswort} />
+        <Knopf art="text" onClick={() => void signOut()}>
+          <Icon name="log-out-outline" size={18} /> Abmelden
+        </Knopf>
+      </div>
+    </div>
+  );
+}
