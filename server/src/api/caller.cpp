@@ -16,8 +16,7 @@ std::string claim_text(const boost::json::object& claims, std::string_view name)
 
 }  // namespace
 
-Caller resolve_caller(const http::Request& request, const Keys& keys, db::Database& database,
-                      long long now_seconds) {
+Caller authenticate(const http::Request& request, const Keys& keys, long long now_seconds) {
   auto apikey = request.find("apikey");
   if (apikey == request.end() || !crypto::constant_time_equal(apikey->value(), keys.publishable_key))
     fail(401, "401", "Invalid API key", "", "Double check your Supabase `anon` or `service_role` API key.");
@@ -40,28 +39,30 @@ Caller resolve_caller(const http::Request& request, const Keys& keys, db::Databa
   caller.email = claim_text(*claims, "email");
   caller.session_id = claim_text(*claims, "session_id");
   if (auto aal = claim_text(*claims, "aal"); !aal.empty()) caller.aal = aal;
+  return caller;
+}
 
-  database.read([&](db::Session& session) {
-    auto profile = session.query(
-        "SELECT p.organization_id, p.role, p.is_superadmin, "
-        "CASE WHEN o.mfa_only_operations THEN 1 ELSE 0 END, "
-        "CASE WHEN EXISTS (SELECT 1 FROM auth_mfa_factors f WHERE f.user_id = p.id AND f.status = 'verified') "
-        "THEN 1 ELSE 0 END, "
-        "CASE WHEN o.owner_id = p.id THEN 1 ELSE 0 END, o.polier_permissions "
-        "FROM profiles p LEFT JOIN organizations o ON o.id = p.organization_id WHERE p.id = ?",
-        {caller.user_id});
-    if (!profile.empty()) {
-      caller.organization_id = profile.text(0, 0).value_or("");
-      caller.role = profile.text(0, 1).value_or("");
-      caller.is_superadmin = profile.integer(0, 2).value_or(0) != 0;
-      bool only_operations = profile.integer(0, 3).value_or(0) != 0;
-      bool has_factor = profile.integer(0, 4).value_or(0) != 0;
-      caller.needs_second_factor = has_factor && caller.aal != "aal2" && !only_operations;
-      caller.is_owner = profile.integer(0, 5).value_or(0) != 0;
-      caller.may_manage_settings = permissions::darfEinstellungen(
-          {caller.role, caller.is_superadmin}, profile.text(0, 6).value_or(""));
-    }
-  });
+void load_profile(Caller& caller, db::Session& session) {
+  if (!caller.authenticated) return;
+  auto profile = session.query(
+      "SELECT p.organization_id, p.role, p.is_superadmin, "
+      "CASE WHEN o.mfa_only_operations THEN 1 ELSE 0 END, "
+      "CASE WHEN EXISTS (SELECT 1 FROM auth_mfa_factors f WHERE f.user_id = p.id AND f.status = 'verified') "
+      "THEN 1 ELSE 0 END, "
+      "CASE WHEN o.owner_id = p.id THEN 1 ELSE 0 END, o.polier_permissions "
+      "FROM profiles p LEFT JOIN organizations o ON o.id = p.organization_id WHERE p.id = ?",
+      {caller.user_id});
+  if (!profile.empty()) {
+    caller.organization_id = profile.text(0, 0).value_or("");
+    caller.role = profile.text(0, 1).value_or("");
+    caller.is_superadmin = profile.integer(0, 2).value_or(0) != 0;
+    bool only_operations = profile.integer(0, 3).value_or(0) != 0;
+    bool has_factor = profile.integer(0, 4).value_or(0) != 0;
+    caller.needs_second_factor = has_factor && caller.aal != "aal2" && !only_operations;
+    caller.is_owner = profile.integer(0, 5).value_or(0) != 0;
+    caller.may_manage_settings = permissions::darfEinstellungen(
+        {caller.role, caller.is_superadmin}, profile.text(0, 6).value_or(""));
+  }
   // Without the second factor only the own profile stays in reach: every
   // organisation-scoped policy matches nothing.
   if (caller.needs_second_factor) {
@@ -71,6 +72,12 @@ Caller resolve_caller(const http::Request& request, const Keys& keys, db::Databa
     caller.is_owner = false;
     caller.may_manage_settings = false;
   }
+}
+
+Caller resolve_caller(const http::Request& request, const Keys& keys, db::Database& database,
+                      long long now_seconds) {
+  Caller caller = authenticate(request, keys, now_seconds);
+  if (caller.authenticated) database.read([&](db::Session& session) { load_profile(caller, session); });
   return caller;
 }
 

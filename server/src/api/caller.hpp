@@ -32,6 +32,11 @@ struct Keys {
 
 // Checks the apikey and bearer token, then reads the caller's profile.
 // Throws ApiException (401) for a missing key or a bad token.
+// Checks the apikey and bearer token. Throws ApiException (401) for a missing key or a bad token.
+Caller authenticate(const http::Request& request, const Keys& keys, long long now_seconds);
+// Reads organisation, role and second-factor state from the caller's profile.
+void load_profile(Caller& caller, db::Session& session);
+// Both, the profile read in its own read transaction.
 Caller resolve_caller(const http::Request& request, const Keys& keys, db::Database& database,
                       long long now_seconds);
 

@@ -68,7 +68,6 @@ Target split_target(std::string_view target) {
 
 http::Response read(const RestServices& services, const api::Caller& caller, const http::Request& request,
                     const Target& target) {
-  BuildContext context{services.catalog, caller, services.database.dialect()};
   Resource resource = resolve_resource(services.catalog, target.name, caller);
   Query query = parse_or_fail(target.query_string);
   apply_range_header(request, query);
@@ -77,7 +76,11 @@ http::Response read(const RestServices& services, const api::Caller& caller, con
   std::string body;
   std::size_t count = 0;
   std::optional<long long> total;
+  api::Caller reader = caller;
   services.database.read([&](db::Session& session) {
+    // The caller's profile is read in the same transaction as the rows.
+    api::load_profile(reader, session);
+    BuildContext context{services.catalog, reader, services.database.dialect()};
     if (preferences.count_exact) {
       SelectPlan counting = build_count(context, resource, query);
       total = session.query(counting.sql, counting.params).integer(0, 0);
@@ -97,7 +100,6 @@ http::Response read(const RestServices& services, const api::Caller& caller, con
 
 http::Response write(const RestServices& services, const api::Caller& caller, const http::Request& request,
                      const Target& target) {
-  BuildContext context{services.catalog, caller, services.database.dialect()};
   Resource resource = resolve_resource(services.catalog, target.name, caller);
   Query query = parse_or_fail(target.query_string);
   Preferences preferences = read_preferences(request);
@@ -105,7 +107,10 @@ http::Response write(const RestServices& services, const api::Caller& caller, co
   bool represent = preferences.returning == Preferences::Return::representation;
   std::string json;
   std::size_t count = 0;
+  api::Caller writer = caller;
   services.database.write([&](db::Session& session) {
+    api::load_profile(writer, session);
+    BuildContext context{services.catalog, writer, services.database.dialect()};
     std::vector<std::string> ids;
     auto read_back = [&] {
       if (!represent) return;
@@ -164,7 +169,9 @@ http::Response call_procedure(const RestServices& services, const api::Caller& c
   if (!body.is_object()) api::fail(400, "PGRST102", "Empty or invalid json");
   boost::json::value result;
   services.database.write_serializable([&](db::Session& session) {
-    rpc::Call call{caller, session, body.as_object(), services.catalog, incoming.client_address};
+    api::Caller current = caller;
+    api::load_profile(current, session);
+    rpc::Call call{current, session, body.as_object(), services.catalog, incoming.client_address};
     result = procedure->run(call);
   });
   if (result.is_null()) return http::json_response(request, bh::status::ok, "null");
@@ -177,7 +184,7 @@ http::Response handle_rest(const RestServices& services, const http::Incoming& i
   const http::Request& request = incoming.message;
   try {
     Target target = split_target(request.target());
-    api::Caller caller = api::resolve_caller(request, services.keys, services.database, now_seconds());
+    api::Caller caller = api::authenticate(request, services.keys, now_seconds());
     if (target.is_rpc) {
       if (request.method() != bh::verb::post) api::fail(405, "PGRST117", "Unsupported HTTP method");
       return call_procedure(services, caller, incoming, target);
