@@ -28,7 +28,8 @@ async function ausNeuesterMail(email: string, finde: (text: string) => string | 
         for (const d of dateien.reverse()) {
           const roh = readFileSync(join(outbox, d), 'utf8');
           if (!roh.toLowerCase().includes(email.toLowerCase())) continue;
-          const text = quotedPrintable(roh);
+          // Only a quoted-printable mail may be decoded as such: in an 8bit mail "token=4F…" is plain text.
+          const text = /Content-Transfer-Encoding:\s*quoted-printable/i.test(roh) ? quotedPrintable(roh) : roh;
           const b64 = [...text.matchAll(/\r?\n\r?\n([A-Za-z0-9+/=\r\n]{40,})/g)].map((m) =>
             Buffer.from(m[1].replace(/\s/g, ''), 'base64').toString('utf8'),
           );
