@@ -402,27 +402,6 @@ class RawSqlitePage final : public RawPage {
   brixel::rest::SelectPlan plan_;
 };
 
-// `?` placeholders become `$n` outside quoted text and identifiers, as the engine does.
-std::string number_placeholders(const std::string& sql) {
-  std::string out;
-  int next = 1;
-  char quote = 0;
-  for (char c : sql) {
-    if (quote) {
-      if (c == quote) quote = 0;
-      out += c;
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-      out += c;
-    } else if (c == '?') {
-      out += '$' + std::to_string(next++);
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 // PostgreSQL: libpq, prepared once, executed in text mode, every value read with PQgetvalue.
 class RawPostgresPage final : public RawPage {
  public:
@@ -451,7 +430,7 @@ class RawPostgresPage final : public RawPage {
     }
     for (std::size_t i = 0; i < plan.params.size(); ++i)
       values_.push_back(std::holds_alternative<brixel::db::Null>(plan.params[i]) ? nullptr : texts_[i].c_str());
-    check(PQprepare(connection_, "page", number_placeholders(plan.sql).c_str(), static_cast<int>(values_.size()),
+    check(PQprepare(connection_, "page", brixel::db::number_placeholders(plan.sql).c_str(), static_cast<int>(values_.size()),
                     nullptr),
           PGRES_COMMAND_OK);
   }

@@ -68,6 +68,9 @@ class Database {
 using ConstraintNamer =
     std::function<std::string(const std::string& table, const std::vector<std::string>& columns)>;
 
+// `?` placeholders become PostgreSQL's `$n`, outside of quoted text and identifiers.
+std::string number_placeholders(const std::string& sql);
+
 // A bounded pool of libpq connections to a PostgreSQL server (postgres://… URL).
 std::unique_ptr<Database> open_postgres(const std::string& url, std::size_t pool_size = 8);
 

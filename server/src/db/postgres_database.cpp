@@ -22,28 +22,6 @@ namespace {
 constexpr Oid bool_oid = 16, int8_oid = 20, int2_oid = 21, int4_oid = 23, float4_oid = 700,
               float8_oid = 701, numeric_oid = 1700, timestamptz_oid = 1184, jsonb_oid = 3802;
 
-// `?` placeholders become `$n`, outside of quoted text and identifiers.
-std::string number_placeholders(const std::string& sql) {
-  std::string out;
-  out.reserve(sql.size() + 16);
-  int next = 1;
-  char quote = 0;
-  for (char c : sql) {
-    if (quote) {
-      if (c == quote) quote = 0;
-      out += c;
-    } else if (c == '\'' || c == '"') {
-      quote = c;
-      out += c;
-    } else if (c == '?') {
-      out += '$' + std::to_string(next++);
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 // "2026-05-07 10:00:00.12+00" → "2026-05-07T10:00:00.12+00:00" (the stored form of both engines).
 std::string canonical_timestamp(std::string text) {
   if (text.size() > 10 && text[10] == ' ') text[10] = 'T';
@@ -349,6 +327,27 @@ class PostgresDatabase final : public Database {
 };
 
 }  // namespace
+
+std::string number_placeholders(const std::string& sql) {
+  std::string out;
+  out.reserve(sql.size() + 16);
+  int next = 1;
+  char quote = 0;
+  for (char c : sql) {
+    if (quote) {
+      if (c == quote) quote = 0;
+      out += c;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+      out += c;
+    } else if (c == '?') {
+      out += '$' + std::to_string(next++);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 std::unique_ptr<Database> open_postgres(const std::string& url, std::size_t pool_size) {
   return std::make_unique<PostgresDatabase>(url, pool_size);
