@@ -1,5 +1,5 @@
 import { createContext, useContext, useEffect, useMemo, useRef, useState } from 'react';
-import { Link, Outlet, useLocation } from 'react-router';
+import { Outlet, useLocation } from 'react-router';
 import { useAuth } from '../accounts/AuthProvider';
 import { useWindowDropTarget } from '../desktop';
 import { initialen } from '../accounts/registrierung';
@@ -10,6 +10,7 @@ import { useAppMode } from './ForceOpsProvider';
 import { DoppelChevron, Icon } from './Icon';
 import { MAIN_TAB_HREF, MAIN_TAB_IONICON, OPERATIONS_MAIN_CATALOG, istAktiv } from './katalog';
 import { useProfile } from './ProfileProvider';
+import { SidebarEintrag } from './SidebarEintrag';
 import { pfad, segmente } from './routen';
 import { useGlobalSearch } from './stores';
 import { KOMPAKT_UNTER } from './appMode';
@@ -112,22 +113,17 @@ function Sidebar({ segs }: { segs: string[] }) {
         </button>
       )}
       {profile?.is_superadmin && (
-        <Link className="eintrag" to={pfad('/(operations)/superadmin')} title="Cockpit">
-          <Icon name="flask-outline" />
-          {!zu && <span className="eintrag-text">Cockpit</span>}
-        </Link>
+        <SidebarEintrag to={pfad('/(operations)/superadmin')} icon="flask-outline" label="Cockpit" eingeklappt={zu} />
       )}
       {eintraege.map((e) => (
-        <Link
+        <SidebarEintrag
           key={e.key}
           to={pfad(MAIN_TAB_HREF[e.key])}
-          className={`eintrag${istAktiv(e.key, segs) ? ' aktiv' : ''}`}
-          title={e.label.replace('\n', ' ')}
-          aria-current={istAktiv(e.key, segs) ? 'page' : undefined}
-        >
-          <Icon name={MAIN_TAB_IONICON[e.key]} />
-          {!zu && <span className="eintrag-text">{e.label}</span>}
-        </Link>
+          icon={MAIN_TAB_IONICON[e.key]}
+          label={e.label}
+          aktiv={istAktiv(e.key, segs)}
+          eingeklappt={zu}
+        />
       ))}
       <div className="seitenleiste-fuss">
         <button className="eintrag" onClick={() => setSidebarCollapsed(!zu)} title="Zuklappen">

@@ -3,6 +3,7 @@
 // rights and printing to PDF. Writes a screenshot of the screen.
 
 #include "app/host.hpp"
+#include "page_driver.hpp"
 #include "update/manifest.hpp"
 
 #include <gtest/gtest.h>
@@ -19,55 +20,16 @@ namespace brixel::host {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace brixel::host::testing;
 
-std::string screenshot_path;
-int* g_argc;
-char*** g_argv;
-
-// Pumps the GTK loop until `done` or the deadline.
-bool pump_until(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
-  auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    gtk_main_iteration_do(FALSE);
-    g_usleep(2000);
-  }
-  return true;
-}
-
-// Evaluates `script` in the window's page and waits for its JSON result.
-std::string eval(Window& window, const std::string& script) {
-  std::optional<std::string> result;
-  window.webview().evaluate(script, [&](bool ok, const std::string& value) { result = ok ? value : "error: " + value; });
-  EXPECT_TRUE(pump_until([&] { return result.has_value(); }));
-  return result.value_or("timeout");
-}
-
-// Waits until `script` evaluates to true in the page.
-bool wait_for(Window& window, const std::string& script) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (eval(window, "!!(" + script + ")") == "true") return true;
-    pump_until([] { return false; }, std::chrono::seconds(0));
-    g_usleep(50000);
-  }
-  return false;
-}
-
-const char* kAppShown =
-    "document.readyState === 'complete' && document.getElementById('root') !== null"
-    " && document.getElementById('root').childElementCount > 0";
 
 // The address the page was loaded from, before the app's own routing.
 const char* kLoadedFrom = "performance.getEntriesByType('navigation')[0].name";
 
 TEST(HostWindow, ServesTheAppInTwoWindowsWithSharedStorage) {
-  fs::path data = fs::temp_directory_path() / ("brixel-window-" + std::to_string(::getpid()));
-  fs::remove_all(data);
-  setenv("XDG_DATA_HOME", (data / "share").c_str(), 1);
-  setenv("XDG_CACHE_HOME", (data / "cache").c_str(), 1);
+  fs::path data = fresh_data_dir("brixel-window");
 
-  auto platform = make_gtk_platform(*g_argc, *g_argv);
+  auto platform = make_gtk_platform(*window_test_args().argc, *window_test_args().argv);
   HostSettings settings = build_settings();
   settings.backend = {"http://127.0.0.1:54321", "sb_publishable_test"};
   Host host(*platform, settings, AssetTable(embedded_assets()),
@@ -119,14 +81,9 @@ TEST(HostWindow, ServesTheAppInTwoWindowsWithSharedStorage) {
   pdf.read(head.data(), 4);
   EXPECT_EQ(head, "%PDF");
 
-  if (!screenshot_path.empty()) {
-    pump_until([] { return false; }, std::chrono::seconds(1));
-    GdkWindow* root = gdk_get_default_root_window();
-    GdkPixbuf* shot =
-        gdk_pixbuf_get_from_window(root, 0, 0, gdk_window_get_width(root), gdk_window_get_height(root));
-    ASSERT_NE(shot, nullptr);
-    EXPECT_TRUE(gdk_pixbuf_save(shot, screenshot_path.c_str(), "png", nullptr, nullptr));
-    g_object_unref(shot);
+  if (!window_test_args().screenshot.empty()) {
+    pump_for(std::chrono::seconds(1));
+    EXPECT_TRUE(save_screenshot(window_test_args().screenshot));
   }
 
   // Closing the second window leaves the main one.
@@ -139,13 +96,4 @@ TEST(HostWindow, ServesTheAppInTwoWindowsWithSharedStorage) {
 }  // namespace
 }  // namespace brixel::host
 
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg.starts_with("--screenshot=")) brixel::host::screenshot_path = arg.substr(13);
-  }
-  brixel::host::g_argc = &argc;
-  brixel::host::g_argv = &argv;
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return brixel::host::testing::run_window_tests(argc, argv); }
