@@ -12,7 +12,6 @@
 #include <gdk/gdkx.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <unistd.h>
 #include <X11/extensions/XTest.h>
 
 #include <boost/json.hpp>

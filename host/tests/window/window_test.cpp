@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
-#include <unistd.h>
 
 #include <boost/json.hpp>
 
