@@ -77,7 +77,7 @@ void load_profile(Caller& caller, db::Session& session) {
 Caller resolve_caller(const http::Request& request, const Keys& keys, db::Database& database,
                       long long now_seconds) {
   Caller caller = authenticate(request, keys, now_seconds);
-  if (caller.authenticated) database.read([&](db::Session& session) { load_profile(caller, session); });
+  if (caller.authenticated) database.read_statements([&](db::Session& session) { load_profile(caller, session); });
   return caller;
 }
 

@@ -45,6 +45,10 @@ class Database {
   virtual Dialect dialect() const = 0;
   // Runs `work` in one read-only transaction on a reader connection.
   virtual void read(const std::function<void(Session&)>& work) = 0;
+  // Runs `work` on a reader connection without an enclosing transaction: every statement
+  // sees its own snapshot. Saves the BEGIN/COMMIT round trips of a networked engine; only
+  // for work whose statements need not agree with each other.
+  virtual void read_statements(const std::function<void(Session&)>& work) { read(work); }
   // Runs `work` in one write transaction; commits when it returns, rolls back when it throws.
   virtual void write(const std::function<void(Session&)>& work) = 0;
   // The same with full serialisability: procedures that read, decide and write

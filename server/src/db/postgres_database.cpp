@@ -222,6 +222,7 @@ class PostgresDatabase final : public Database {
   void read(const std::function<void(Session&)>& work) override {
     run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", work);
   }
+  void read_statements(const std::function<void(Session&)>& work) override { run(nullptr, work); }
   void write(const std::function<void(Session&)>& work) override {
     run("BEGIN", work);
     committed();
@@ -273,15 +274,16 @@ class PostgresDatabase final : public Database {
     available_.notify_one();
   }
 
+  // Runs `work` in a transaction opened by `begin`, or statement by statement when it is null.
   void run(const char* begin, const std::function<void(Session&)>& work) {
     auto connection = acquire();
     try {
-      connection->execute_script(begin);
+      if (begin) connection->execute_script(begin);
       work(*connection);
-      connection->execute_script("COMMIT");
+      if (begin) connection->execute_script("COMMIT");
     } catch (...) {
       try {
-        connection->execute_script("ROLLBACK");
+        if (begin) connection->execute_script("ROLLBACK");
       } catch (...) {
       }
       release(std::move(connection));

@@ -128,7 +128,7 @@ void HttpServer::run() {
   asio::co_spawn(acceptor_.get_executor(),
                  accept_loop(context_, acceptor_, router_, upgrade_, options_.body_limit), asio::detached);
   std::size_t count = options_.threads;
-  if (count == 0) count = std::max(4u, 2 * std::thread::hardware_concurrency());
+  if (count == 0) count = std::max(8u, 4 * std::thread::hardware_concurrency());
   for (std::size_t i = 1; i < count; ++i) workers_.emplace_back([this] { context_.run(); });
   context_.run();
   for (auto& worker : workers_) worker.join();

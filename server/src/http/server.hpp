@@ -13,7 +13,7 @@ namespace brixel::http {
 struct ServerOptions {
   std::string address = "0.0.0.0";
   unsigned short port = 8080;
-  std::size_t threads = 0;  // 0: two per core, at least four (handlers may block on the database)
+  std::size_t threads = 0;  // 0: four per core, at least eight (handlers block on the database)
   std::size_t body_limit = 10 * 1024 * 1024;
 };
 

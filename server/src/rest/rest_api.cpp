@@ -77,8 +77,8 @@ http::Response read(const RestServices& services, const api::Caller& caller, con
   std::size_t count = 0;
   std::optional<long long> total;
   api::Caller reader = caller;
-  services.database.read([&](db::Session& session) {
-    // The caller's profile is read in the same transaction as the rows.
+  auto work = [&](db::Session& session) {
+    // The caller's profile is read on the same connection as the rows.
     api::load_profile(reader, session);
     BuildContext context{services.catalog, reader, services.database.dialect()};
     if (preferences.count_exact) {
@@ -88,7 +88,10 @@ http::Response read(const RestServices& services, const api::Caller& caller, con
     if (head) return;
     SelectPlan plan = build_select(context, resource, query);
     count = write_rows_json(session, plan, body);
-  });
+  };
+  // Count and rows must see one snapshot; a plain page is a single statement after the profile.
+  if (preferences.count_exact) services.database.read(work);
+  else services.database.read_statements(work);
   if (head) {
     http::Response response = http::json_response(request, bh::status::ok, "");
     response.set(bh::field::content_range, "*/" + (total ? std::to_string(*total) : std::string("*")));
