@@ -16,6 +16,7 @@
 #include <array>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/json.hpp>
@@ -114,8 +115,21 @@ class Client {
     bhttp::write(socket_, request);
     bhttp::response_parser<bhttp::string_body> parser;
     parser.body_limit(256 * 1024 * 1024);
-    bhttp::read(socket_, buffer_, parser);
-    return parser.release();
+    bhttp::read_header(socket_, buffer_, parser);
+    auto length = parser.content_length();
+    if (!length || parser.chunked()) {
+      bhttp::read(socket_, buffer_, parser);
+      return parser.release();
+    }
+    // A sized body is read straight into its string, as a browser's network stack would:
+    // the parser's small-chunk copying would otherwise be timed as the server's cost.
+    std::string body(*length, '\0');
+    std::size_t buffered = asio::buffer_copy(asio::buffer(body), buffer_.data());
+    buffer_.consume(buffered);
+    asio::read(socket_, asio::buffer(body.data() + buffered, body.size() - buffered));
+    auto response = parser.release();
+    response.body() = std::move(body);
+    return response;
   }
 
  private:
@@ -352,15 +366,19 @@ class RawPage {
   virtual std::size_t run(std::size_t& checksum) = 0;
 };
 
-// SQLite: prepare, bind, step.
+// SQLite: prepared and bound once, then stepped; the fastest a caller of the engine gets.
 class RawSqlitePage final : public RawPage {
  public:
-  RawSqlitePage(const std::string& path, brixel::rest::SelectPlan plan)
-      : db_(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX), plan_(std::move(plan)) {}
+  RawSqlitePage(const std::string& path, const brixel::rest::SelectPlan& plan)
+      : db_(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX), statement_(db_.prepare(plan.sql)) {
+    for (std::size_t i = 0; i < plan.params.size(); ++i) bind(statement_, static_cast<int>(i + 1), plan.params[i]);
+  }
+  ~RawSqlitePage() override { sqlite3_finalize(statement_); }
+  RawSqlitePage(const RawSqlitePage&) = delete;
+  RawSqlitePage& operator=(const RawSqlitePage&) = delete;
 
   std::size_t run(std::size_t& checksum) override {
-    sqlite3_stmt* statement = db_.prepare(plan_.sql);
-    for (std::size_t i = 0; i < plan_.params.size(); ++i) bind(statement, static_cast<int>(i + 1), plan_.params[i]);
+    sqlite3_stmt* statement = statement_;
     std::size_t rows = 0;
     int columns = sqlite3_column_count(statement);
     int rc;
@@ -379,7 +397,7 @@ class RawSqlitePage final : public RawPage {
         }
       }
     }
-    sqlite3_finalize(statement);
+    sqlite3_reset(statement);
     if (rc != SQLITE_DONE) throw std::runtime_error(std::string("raw query: ") + sqlite3_errmsg(db_.get()));
     return rows;
   }
@@ -399,7 +417,7 @@ class RawSqlitePage final : public RawPage {
   }
 
   Sqlite db_;
-  brixel::rest::SelectPlan plan_;
+  sqlite3_stmt* statement_;
 };
 
 // PostgreSQL: libpq, prepared once, executed in text mode, every value read with PQgetvalue.

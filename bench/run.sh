@@ -219,7 +219,7 @@ engine_rows() {
   peak=$(mb "${R[$name.rss_peak]}")
   row "$label" "" "" ""
   row "  1000-row page, HTTP+JSON (median)" "${R[$name.page_http]} ms (${R[$name.page_kib]} KiB)" "" ""
-  row "    of that: query streamed into JSON, no HTTP" "${R[$name.page_layers]} ms" "" ""
+  row "    server layers in the bench process, no HTTP" "${R[$name.page_layers]} ms" "" ""
   row "  1000-row page, $raw (median)" "${R[$name.page_raw]} ms" "" ""
   row "    ratio HTTP / raw" "${R[$name.page_ratio]}x" "<= 2x" "$(verdict "${R[$name.page_ratio]}" "<=" 2)"
   row "  Row by id, brixel-server (wrk)" "${R[$name.rps]} req/s, p99 ${R[$name.p99]} ms" "" ""
