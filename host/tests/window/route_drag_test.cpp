@@ -28,7 +28,6 @@ namespace json = boost::json;
 using namespace brixel::host::testing;
 using namespace std::chrono_literals;
 
-
 struct Point {
   int x;
   int y;

@@ -21,7 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace brixel::host::testing;
 
-
 // The address the page was loaded from, before the app's own routing.
 const char* kLoadedFrom = "performance.getEntriesByType('navigation')[0].name";
 
