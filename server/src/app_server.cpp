@@ -10,6 +10,7 @@
 #include "feed/feed.hpp"
 #include "feed/realtime_socket.hpp"
 #include "functions/functions_api.hpp"
+#include "http/public_url.hpp"
 #include "http/router.hpp"
 #include "http/server.hpp"
 #include "http/static_files.hpp"
@@ -29,6 +30,7 @@ namespace bh = http::beast_http;
 
 struct AppServer::State {
   AppServerOptions options;
+  std::string public_url;  // links are built on this, never on a request's Host
   api::Keys keys;
   schema::Catalog catalog{schema::product_migrations()};
   std::unique_ptr<db::Database> database;
@@ -73,6 +75,7 @@ AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>(
   fs::create_directories(s.options.data_dir);
   fs::permissions(s.options.data_dir, fs::perms::owner_all, fs::perm_options::replace);
 
+  s.public_url = http::resolve_public_url(s.options.public_url, s.options.data_dir, s.options.port);
   s.keys.jwt_secret = secrets::load_or_create(s.options.data_dir, "jwt_secret", "BRIXEL_JWT_SECRET",
                                               secrets::new_signing_secret);
   s.keys.publishable_key = secrets::load_or_create(s.options.data_dir, "publishable_key",
@@ -92,16 +95,17 @@ AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>(
   rpc::register_procedures(s.procedures);
   s.rest = std::make_unique<rest::RestServices>(rest::RestServices{*s.database, s.catalog, s.keys, s.procedures});
   s.mailer = mail::mailer_from_environment(s.options.data_dir);
-  s.auth = std::make_unique<auth::AuthService>(*s.database, s.keys, *s.mailer, s.options.public_url);
+  s.auth = std::make_unique<auth::AuthService>(*s.database, s.keys, *s.mailer, s.public_url);
   s.feed = std::make_unique<feed::ChangeFeed>(*s.database, s.catalog);
   s.database->set_commit_listener([changes = s.feed.get()] { changes->wake(); });
   s.feed->start();
-  s.realtime = std::make_unique<feed::RealtimeServices>(feed::RealtimeServices{*s.feed, *s.database, s.catalog, s.keys});
+  s.realtime = std::make_unique<feed::RealtimeServices>(feed::RealtimeServices{
+      *s.feed, *s.database, s.catalog, s.keys, std::chrono::seconds(s.options.request_timeout_seconds)});
   s.objects = storage::open_disk_store(s.options.data_dir / "storage");
   s.storage = std::make_unique<storage::StorageService>(storage::StorageService{
       *s.database, *s.objects, s.keys,
       secrets::load_or_create(s.options.data_dir, "storage_secret", "BRIXEL_STORAGE_SECRET", secrets::new_signing_secret),
-      s.options.public_url});
+      s.public_url});
 
   s.static_files = std::make_unique<http::StaticFiles>(s.options.app_dir);
   if (!s.static_files->has_index()) log::line("server", "Keine gebaute App in " + s.options.app_dir.string());
@@ -110,6 +114,7 @@ AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>(
   router.add("/health", [](const http::Incoming& in) {
     return http::json_response(in.message, bh::status::ok, R"({"status":"ok"})");
   });
+  // Without --public-url the app talks to the origin it was loaded from.
   router.add("/app-config.json", [this](const http::Incoming& in) {
     boost::json::object config{{"supabaseUrl", state_->options.public_url},
                                {"publishableKey", state_->keys.publishable_key}};
@@ -137,9 +142,14 @@ AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>(
   http::ServerOptions server_options;
   server_options.address = s.options.address;
   server_options.port = s.options.port;
+  server_options.request_timeout = std::chrono::seconds(s.options.request_timeout_seconds);
+  server_options.idle_timeout = std::chrono::seconds(s.options.idle_timeout_seconds);
+  server_options.max_connections = s.options.max_connections;
+  for (const auto& list : s.options.trusted_proxies) server_options.trusted_proxies.add(list);
   s.server = std::make_unique<http::HttpServer>(server_options, router);
-  s.server->on_upgrade([this](boost::asio::ip::tcp::socket socket, http::Request request) {
-    feed::serve_realtime(*state_->realtime, std::move(socket), std::move(request));
+  s.server->on_upgrade([this](boost::asio::ip::tcp::socket socket, http::Request request,
+                              std::unique_ptr<http::ConnectionSlot> slot) {
+    feed::serve_realtime(*state_->realtime, std::move(socket), std::move(request), std::move(slot));
   });
 }
 
@@ -150,7 +160,11 @@ int AppServer::run() {
   boost::asio::signal_set signals(state_->server->context(), SIGINT, SIGTERM);
   signals.async_wait([this](const boost::system::error_code&, int) { state_->server->stop(); });
   std::cout << "Brixel läuft auf http://localhost:" << port << std::endl;
+  std::cout << "Öffentliche Adresse (Links in E-Mails): " << state_->public_url << std::endl;
   std::cout << "Öffentlicher Schlüssel: " << state_->keys.publishable_key << std::endl;
+  std::cout << "Verbindungen höchstens: " << state_->server->max_connections() << std::endl;
+  if (const auto& proxies = state_->server->trusted_proxies(); !proxies.empty())
+    std::cout << "Vertrauenswürdige Proxys: " << proxies.describe() << std::endl;
   std::cout << "E-Mails gehen " << state_->mailer->destination() << std::endl;
   state_->server->run();
   log::line("server", "beendet");

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace brixel {
 
@@ -11,7 +12,11 @@ struct AppServerOptions {
   std::string address = "0.0.0.0";
   unsigned short port = 8080;
   std::string database_url;  // empty: SQLite in the data directory
-  std::string public_url;    // address users reach the server at; empty: the page's own origin
+  std::string public_url;    // address users reach the server at; empty: from the data directory
+  std::vector<std::string> trusted_proxies;  // lists of addresses or networks
+  std::size_t max_connections = 0;           // 0: from the open-file limit
+  int request_timeout_seconds = 30;
+  int idle_timeout_seconds = 60;
 };
 
 // Wires storage, services and routes together and runs the HTTP server.

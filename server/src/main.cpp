@@ -1,6 +1,7 @@
 #include <malloc.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -12,7 +13,24 @@ namespace {
 
 void usage() {
   std::cerr << "Aufruf: brixel-server [--data-dir DIR] [--port PORT] [--address ADDR] "
-               "[--app-dir DIR] [--db URL] [--public-url URL]\n";
+               "[--app-dir DIR] [--db URL] [--public-url URL] [--trusted-proxy ADDR[,ADDR…]] "
+               "[--max-connections N] [--request-timeout SEKUNDEN] [--idle-timeout SEKUNDEN]\n";
+}
+
+// A whole number in [low, high]; anything else ends the start with the usage text.
+long long number(const std::string& text, long long low, long long high) {
+  std::size_t used = 0;
+  long long value = 0;
+  try {
+    value = std::stoll(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || text.empty() || value < low || value > high) {
+    usage();
+    std::exit(2);
+  }
+  return value;
 }
 
 }  // namespace
@@ -23,6 +41,8 @@ int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
   brixel::AppServerOptions options;
+  if (const char* proxies = std::getenv("BRIXEL_TRUSTED_PROXY"); proxies && *proxies)
+    options.trusted_proxies.emplace_back(proxies);
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&]() -> std::string {
@@ -33,11 +53,15 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     if (arg == "--data-dir") options.data_dir = value();
-    else if (arg == "--port") options.port = static_cast<unsigned short>(std::stoi(value()));
+    else if (arg == "--port") options.port = static_cast<unsigned short>(number(value(), 0, 65535));
     else if (arg == "--address") options.address = value();
     else if (arg == "--app-dir") options.app_dir = value();
     else if (arg == "--db") options.database_url = value();
     else if (arg == "--public-url") options.public_url = value();
+    else if (arg == "--trusted-proxy") options.trusted_proxies.push_back(value());
+    else if (arg == "--max-connections") options.max_connections = static_cast<std::size_t>(number(value(), 1, 1 << 24));
+    else if (arg == "--request-timeout") options.request_timeout_seconds = static_cast<int>(number(value(), 1, 3600));
+    else if (arg == "--idle-timeout") options.idle_timeout_seconds = static_cast<int>(number(value(), 1, 3600));
     else {
       usage();
       return 2;

@@ -29,7 +29,7 @@ export default defineConfig({
     },
   },
   webServer: {
-    command: `"${server}" --data-dir "${dataDir}" --port ${port} --app-dir build/app`,
+    command: `"${server}" --data-dir "${dataDir}" --port ${port} --public-url http://127.0.0.1:${port} --app-dir build/app`,
     cwd: root,
     url: `http://127.0.0.1:${port}/health`,
     reuseExistingServer: false,

@@ -91,8 +91,8 @@ void issue_code(AuthService::Impl& self, const Req& req, const UserRow& user, co
                       (purpose == "signup" ? "confirmation_sent_at" : "recovery_sent_at") + " = ? WHERE id = ?",
                   {rest::now_timestamp(), user.id});
   });
-  std::string redirect_to = self.safe_redirect(req, query_value(req, "redirect_to"));
-  std::string link = self.site_url(req) + "/auth/v1/verify?token=" + link_token + "&type=" + purpose +
+  std::string redirect_to = self.safe_redirect(query_value(req, "redirect_to"));
+  std::string link = self.public_url + "/auth/v1/verify?token=" + link_token + "&type=" + purpose +
                      "&redirect_to=" + url_encode(redirect_to);
   auto* name = user.meta.if_contains("name");
   std::string display = name && name->is_string() ? std::string(name->as_string()) : std::string();
@@ -232,7 +232,7 @@ boost::json::value AuthService::Impl::verify(Req& req) {
 // browser holding the verifier can exchange; without one it only confirms the address.
 // Tokens never travel in the address.
 http::Response AuthService::Impl::verify_link(Req& req) {
-  std::string redirect_to = safe_redirect(req, query_value(req, "redirect_to"));
+  std::string redirect_to = safe_redirect(query_value(req, "redirect_to"));
   std::string type = query_value(req, "type");
   std::string token = query_value(req, "token");
   auto error_redirect = [&](const std::string& code, const std::string& description) {

@@ -178,16 +178,9 @@ std::string decode(boost::core::string_view text) {
 
 }  // namespace
 
-std::string AuthService::Impl::site_url(const Req& req) const {
-  if (!public_url.empty()) return public_url;
-  auto host = req.in.message.find(bh::field::host);
-  return "http://" + (host != req.in.message.end() ? std::string(host->value()) : std::string("localhost"));
-}
-
-std::string AuthService::Impl::safe_redirect(const Req& req, const std::string& wanted) const {
-  std::string site = site_url(req);
-  while (!site.empty() && site.back() == '/') site.pop_back();
-  // Only the app's own address and its desktop scheme: a code must not travel elsewhere.
+std::string AuthService::Impl::safe_redirect(const std::string& wanted) const {
+  const std::string& site = public_url;
+  // Only the configured public address and the desktop scheme: a code must not travel elsewhere.
   if (wanted == site || wanted.starts_with(site + "/") || wanted.starts_with(site + "?") ||
       wanted.starts_with(site + "#") || wanted.starts_with("brixel://"))
     return wanted;
@@ -260,6 +253,7 @@ http::Response AuthService::Impl::dispatch(Req& req) {
 AuthService::AuthService(db::Database& database, const api::Keys& keys, mail::Mailer& mailer, std::string public_url)
     : impl_(std::make_unique<Impl>(Impl{database, keys, mailer, std::move(public_url)})) {
   while (!impl_->public_url.empty() && impl_->public_url.back() == '/') impl_->public_url.pop_back();
+  if (impl_->public_url.empty()) throw std::invalid_argument("auth: public address missing");
 }
 
 AuthService::~AuthService() = default;

@@ -14,6 +14,7 @@ namespace brixel::auth {
 // user read and update, recovery, TOTP second factor.
 class AuthService {
  public:
+  // `public_url`: the configured address links and redirects are built on.
   AuthService(db::Database& database, const api::Keys& keys, mail::Mailer& mailer, std::string public_url);
   ~AuthService();
   // `incoming`'s target starts with /auth/v1.

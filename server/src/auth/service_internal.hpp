@@ -70,7 +70,7 @@ struct AuthService::Impl {
   db::Database& database;
   const api::Keys& keys;
   mail::Mailer& mailer;
-  std::string public_url;
+  std::string public_url;  // links and redirects are built on it, never on the request
 
   http::Response dispatch(Req& req);
 
@@ -100,8 +100,7 @@ struct AuthService::Impl {
 
   // Counts hits in their own transaction, so refused attempts stay counted.
   void limit(std::initializer_list<std::pair<Limit, std::string>> hits, const char* code);
-  std::string site_url(const Req& req) const;
-  std::string safe_redirect(const Req& req, const std::string& wanted) const;
+  std::string safe_redirect(const std::string& wanted) const;
   std::string code_hash(const std::string& purpose, const std::string& user_id, const std::string& code) const;
 };
 

@@ -84,8 +84,14 @@ std::optional<Message> parse_message(std::string_view text) {
 
 class Connection final : public Outbox, public std::enable_shared_from_this<Connection> {
  public:
-  Connection(const RealtimeServices& services, tcp::socket socket, bool json_arrays)
-      : services_(services), ws_(std::move(socket)), wake_(ws_.get_executor()), json_arrays_(json_arrays) {}
+  Connection(const RealtimeServices& services, tcp::socket socket, bool json_arrays,
+             std::unique_ptr<http::ConnectionSlot> slot)
+      : services_(services),
+        ws_(std::move(socket)),
+        wake_(ws_.get_executor()),
+        join_deadline_(ws_.get_executor()),
+        json_arrays_(json_arrays),
+        slot_(std::move(slot)) {}
 
   bool push(std::shared_ptr<const std::string> message) override {
     {
@@ -118,6 +124,7 @@ class Connection final : public Outbox, public std::enable_shared_from_this<Conn
     auto [accept_error] = co_await ws_.async_accept(request, asio::as_tuple(asio::use_awaitable));
     if (accept_error) co_return;
     asio::co_spawn(ws_.get_executor(), write_loop(), asio::detached);
+    asio::co_spawn(ws_.get_executor(), close_unless_joined(), asio::detached);
 
     beast::flat_buffer buffer;
     std::string close_reason;
@@ -178,7 +185,19 @@ class Connection final : public Outbox, public std::enable_shared_from_this<Conn
     }
   }
 
+  // A socket that never joins a channel only holds a connection.
+  asio::awaitable<void> close_unless_joined() {
+    auto self = shared_from_this();
+    join_deadline_.expires_after(services_.join_timeout);
+    auto [error] = co_await join_deadline_.async_wait(asio::as_tuple(asio::use_awaitable));
+    if (error || joined_) co_return;
+    log::line("realtime", "Verbindung getrennt: kein Kanal beigetreten");
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws_).close(ignored);
+  }
+
   void finish() {
+    join_deadline_.cancel();
     for (auto& [topic, channel] : channels_) services_.feed.unsubscribe(channel.get());
     channels_.clear();
     {
@@ -298,6 +317,8 @@ class Connection final : public Outbox, public std::enable_shared_from_this<Conn
     if (!resolved) return refuse(message, reason);
     auto caller = std::make_shared<const api::Caller>(std::move(resolved->first));
     channels_[channel->topic] = channel;
+    joined_ = true;
+    join_deadline_.cancel();
     services_.feed.subscribe(channel, caller, resolved->second);
     reply(message, true, json_text(boost::json::object{{"postgres_changes", std::move(accepted)}}));
   }
@@ -326,7 +347,10 @@ class Connection final : public Outbox, public std::enable_shared_from_this<Conn
   const RealtimeServices& services_;
   websocket::stream<tcp::socket> ws_;
   asio::steady_timer wake_;
+  asio::steady_timer join_deadline_;
+  bool joined_ = false;  // on the strand only
   bool json_arrays_;
+  std::unique_ptr<http::ConnectionSlot> slot_;
   std::mutex mutex_;
   std::deque<std::shared_ptr<const std::string>> queue_;
   bool closed_ = false;
@@ -334,8 +358,9 @@ class Connection final : public Outbox, public std::enable_shared_from_this<Conn
   std::int64_t next_binding_id_ = 1;
 };
 
+// The slot keeps the connection counted until the answer is written.
 asio::awaitable<void> refuse_upgrade(tcp::socket socket, http::Request request, bh::status status,
-                                     std::string body) {
+                                     std::string body, [[maybe_unused]] std::unique_ptr<http::ConnectionSlot> slot) {
   http::Response response = http::json_response(request, status, std::move(body));
   response.keep_alive(false);
   co_await bh::async_write(socket, response, asio::as_tuple(asio::use_awaitable));
@@ -345,7 +370,8 @@ asio::awaitable<void> refuse_upgrade(tcp::socket socket, http::Request request, 
 
 }  // namespace
 
-void serve_realtime(const RealtimeServices& services, tcp::socket socket, http::Request request) {
+void serve_realtime(const RealtimeServices& services, tcp::socket socket, http::Request request,
+                    std::unique_ptr<http::ConnectionSlot> slot) {
   auto executor = socket.get_executor();
   std::string apikey;
   std::string vsn = "1.0.0";
@@ -359,18 +385,18 @@ void serve_realtime(const RealtimeServices& services, tcp::socket socket, http::
   }
   if (!path_ok) {
     asio::co_spawn(executor, refuse_upgrade(std::move(socket), std::move(request), bh::status::not_found,
-                                            R"({"message":"Not found"})"),
+                                            R"({"message":"Not found"})", std::move(slot)),
                    asio::detached);
     return;
   }
   if (!crypto::constant_time_equal(apikey, services.keys.publishable_key)) {
     asio::co_spawn(executor, refuse_upgrade(std::move(socket), std::move(request), bh::status::unauthorized,
-                                            R"({"message":"Invalid API key"})"),
+                                            R"({"message":"Invalid API key"})", std::move(slot)),
                    asio::detached);
     return;
   }
   log::line("realtime", "Verbindung geöffnet");
-  auto connection = std::make_shared<Connection>(services, std::move(socket), vsn != "1.0.0");
+  auto connection = std::make_shared<Connection>(services, std::move(socket), vsn != "1.0.0", std::move(slot));
   asio::co_spawn(executor, connection->run(std::move(request)), asio::detached);
 }
 

@@ -62,8 +62,8 @@ std::string checked_prefix(const storage::Bucket& bucket, const api::Caller& cal
   return prefix;
 }
 
-boost::json::object storage_sign(const storage::StorageService& service, const http::Request& request,
-                                 const api::Caller& caller, const boost::json::object& body) {
+boost::json::object storage_sign(const storage::StorageService& service, const api::Caller& caller,
+                                 const boost::json::object& body) {
   std::string action_name = text(body, "action");
   static const std::map<std::string, Action, std::less<>> actions = {
       {"put", Action::put}, {"get", Action::get}, {"delete", Action::remove},
@@ -119,7 +119,7 @@ boost::json::object storage_sign(const storage::StorageService& service, const h
         refuse(bh::status::bad_request, "Ungültige Gültigkeitsdauer");
     }
   }
-  return {{"url", storage::signed_url(service, request, action == Action::put ? "PUT" : "GET", bucket->name, key,
+  return {{"url", storage::signed_url(service, action == Action::put ? "PUT" : "GET", bucket->name, key,
                                       unix_seconds() + lifetime)}};
 }
 
@@ -142,7 +142,7 @@ http::Response handle_functions(const storage::StorageService& service, const ht
     boost::system::error_code parse_error;
     auto body = boost::json::parse(request.body(), parse_error);
     if (parse_error || !body.is_object()) refuse(bh::status::bad_request, "Ungültige Anfrage");
-    return answer(request, bh::status::ok, storage_sign(service, request, caller, body.as_object()));
+    return answer(request, bh::status::ok, storage_sign(service, caller, body.as_object()));
   } catch (const Refusal& refusal) {
     return answer(request, refusal.status, {{"error", refusal.message}});
   } catch (const std::exception& error) {

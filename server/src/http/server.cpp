@@ -2,12 +2,13 @@
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
-#include <chrono>
 
 #include "util/log.hpp"
 
@@ -16,8 +17,27 @@ namespace brixel::http {
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 using asio::ip::tcp;
+using namespace std::chrono_literals;
 
 namespace {
+
+// Bodies and responses may take their size at this rate on top of the request timeout.
+constexpr std::size_t min_bytes_per_second = 16 * 1024;
+constexpr auto accept_backoff = 100ms;
+
+struct Shared {
+  const ServerOptions& options;
+  const Router& router;
+  const UpgradeHandler& upgrade;
+  ConnectionTable& connections;
+};
+
+// The stream, shared with the table's request to close a waiting connection.
+struct Peer {
+  explicit Peer(tcp::socket socket) : stream(std::move(socket)) {}
+  beast::tcp_stream stream;
+  bool awaiting_request = false;  // on the connection's strand only
+};
 
 Response error_reply(beast_http::status status, std::string_view message) {
   Request dummy{beast_http::verb::get, "/", 11};
@@ -37,25 +57,55 @@ void log_request(const Request& request, unsigned status,
   log::line("http", message);
 }
 
-asio::awaitable<void> serve_connection(tcp::socket socket, const Router& router,
-                                       const UpgradeHandler& upgrade, std::size_t body_limit) {
+std::chrono::seconds transfer_time(const ServerOptions& options, std::size_t bytes) {
+  return options.request_timeout + std::chrono::seconds(bytes / min_bytes_per_second);
+}
+
+// A peer that went away or timed out gets no answer.
+bool gone(const beast::error_code& error) {
+  return error == beast_http::error::end_of_stream || error == asio::error::eof ||
+         error == asio::error::connection_reset || error == asio::error::operation_aborted ||
+         error == beast::error::timeout;
+}
+
+asio::awaitable<void> serve_connection(std::shared_ptr<Peer> peer, std::unique_ptr<ConnectionSlot> slot,
+                                       const Shared& shared) {
+  const ServerOptions& options = shared.options;
+  beast::tcp_stream& stream = peer->stream;
   beast::flat_buffer buffer;
-  std::string client_address;
+  asio::ip::address peer_address;
   {
     beast::error_code ignored;
-    auto endpoint = socket.remote_endpoint(ignored);
-    if (!ignored) client_address = endpoint.address().to_string();
+    auto endpoint = stream.socket().remote_endpoint(ignored);
+    if (!ignored) peer_address = endpoint.address();
   }
-  for (;;) {
+  for (bool first = true;; first = false) {
+    peer->awaiting_request = true;
+    slot->set_waiting(true);
+    if (buffer.size() == 0) {
+      stream.expires_after(first ? options.request_timeout : options.idle_timeout);
+      auto [wait_error, received] =
+          co_await stream.async_read_some(buffer.prepare(4096), asio::as_tuple(asio::use_awaitable));
+      if (wait_error) break;
+      buffer.commit(received);
+    }
     beast_http::request_parser<beast_http::string_body> parser;
-    parser.body_limit(body_limit);
+    parser.body_limit(options.body_limit);
     parser.header_limit(64 * 1024);
-    auto [read_error, bytes] =
-        co_await beast_http::async_read(socket, buffer, parser, asio::as_tuple(asio::use_awaitable));
-    (void)bytes;
-    if (read_error == beast_http::error::end_of_stream || read_error == asio::error::eof ||
-        read_error == asio::error::connection_reset || read_error == asio::error::operation_aborted)
-      break;
+    stream.expires_after(options.request_timeout);
+    auto [read_error, header_bytes] =
+        co_await beast_http::async_read_header(stream, buffer, parser, asio::as_tuple(asio::use_awaitable));
+    (void)header_bytes;
+    slot->set_waiting(false);
+    peer->awaiting_request = false;
+    if (!read_error && !parser.is_done()) {
+      stream.expires_after(transfer_time(options, parser.content_length().value_or(options.body_limit)));
+      auto [body_error, body_bytes] =
+          co_await beast_http::async_read(stream, buffer, parser, asio::as_tuple(asio::use_awaitable));
+      (void)body_bytes;
+      read_error = body_error;
+    }
+    if (gone(read_error)) break;
     if (read_error) {
       auto status = read_error == beast_http::error::body_limit
                         ? beast_http::status::payload_too_large
@@ -63,18 +113,21 @@ asio::awaitable<void> serve_connection(tcp::socket socket, const Router& router,
       Response reply = error_reply(status, status == beast_http::status::payload_too_large
                                                ? "Request body too large"
                                                : "Malformed request");
-      co_await beast_http::async_write(socket, reply, asio::as_tuple(asio::use_awaitable));
+      stream.expires_after(options.request_timeout);
+      co_await beast_http::async_write(stream, reply, asio::as_tuple(asio::use_awaitable));
       break;
     }
     Request request = parser.release();
-    if (upgrade && beast::websocket::is_upgrade(request)) {
-      upgrade(std::move(socket), std::move(request));
+    if (shared.upgrade && beast::websocket::is_upgrade(request)) {
+      stream.expires_never();
+      shared.upgrade(stream.release_socket(), std::move(request), std::move(slot));
       co_return;
     }
     auto started = std::chrono::steady_clock::now();
     Response response;
     try {
-      response = router.dispatch(Incoming{request, client_address});
+      response = shared.router.dispatch(
+          Incoming{request, client_address(peer_address, request, options.trusted_proxies)});
     } catch (const std::exception& error) {
       log::line("http", std::string("handler failed: ") + error.what());
       response = error_reply(beast_http::status::internal_server_error, "Internal server error");
@@ -82,36 +135,66 @@ asio::awaitable<void> serve_connection(tcp::socket socket, const Router& router,
     }
     log_request(request, response.result_int(), started);
     bool keep_alive = response.keep_alive();
+    stream.expires_after(transfer_time(options, response.body().size()));
     auto [write_error, written] =
-        co_await beast_http::async_write(socket, response, asio::as_tuple(asio::use_awaitable));
+        co_await beast_http::async_write(stream, response, asio::as_tuple(asio::use_awaitable));
     (void)written;
     if (write_error || !keep_alive) break;
   }
   beast::error_code ignored;
-  socket.shutdown(tcp::socket::shutdown_send, ignored);
+  stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
 }
 
-asio::awaitable<void> accept_loop(asio::io_context& context, tcp::acceptor& acceptor,
-                                  const Router& router, const UpgradeHandler& upgrade,
-                                  std::size_t body_limit) {
+// Out of descriptors or memory: accepting again at once would only spin.
+bool out_of_resources(const beast::error_code& error) {
+  return error == asio::error::no_descriptors || error == asio::error::no_buffer_space ||
+         error == asio::error::no_memory || error == boost::system::errc::too_many_files_open_in_system;
+}
+
+asio::awaitable<void> accept_loop(asio::io_context& context, tcp::acceptor& acceptor, const Shared& shared) {
+  asio::steady_timer pause(acceptor.get_executor());
+  bool short_of_resources = false, full = false;
   for (;;) {
     // Each connection gets its own strand so connections run in parallel.
     auto [error, socket] = co_await acceptor.async_accept(
         asio::make_strand(context), asio::as_tuple(asio::use_awaitable));
     if (error == asio::error::operation_aborted) co_return;
-    if (error) continue;
-    socket.set_option(tcp::no_delay(true));
+    if (error) {
+      if (!out_of_resources(error)) continue;
+      if (!std::exchange(short_of_resources, true))
+        log::line("http", "Annahme pausiert: " + error.message());
+      pause.expires_after(accept_backoff);
+      co_await pause.async_wait(asio::as_tuple(asio::use_awaitable));
+      continue;
+    }
+    short_of_resources = false;
+    beast::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
     auto executor = socket.get_executor();
-    asio::co_spawn(executor,
-                   serve_connection(std::move(socket), router, upgrade, body_limit),
-                   asio::detached);
+    auto peer = std::make_shared<Peer>(std::move(socket));
+    auto slot = shared.connections.admit([executor, weak = std::weak_ptr<Peer>(peer)] {
+      asio::post(executor, [weak] {
+        if (auto waiting = weak.lock(); waiting && waiting->awaiting_request) waiting->stream.cancel();
+      });
+    });
+    if (!slot) {
+      if (!std::exchange(full, true))
+        log::line("http", "Verbindungen abgewiesen: Obergrenze " + std::to_string(shared.connections.cap()) +
+                              " erreicht");
+      continue;
+    }
+    full = false;
+    asio::co_spawn(executor, serve_connection(std::move(peer), std::move(slot), shared), asio::detached);
   }
 }
 
 }  // namespace
 
 HttpServer::HttpServer(ServerOptions options, const Router& router)
-    : options_(std::move(options)), router_(router), acceptor_(context_) {}
+    : options_(std::move(options)),
+      router_(router),
+      connections_(options_.max_connections ? options_.max_connections : default_connection_cap()),
+      acceptor_(context_) {}
 
 HttpServer::~HttpServer() { stop(); }
 
@@ -125,8 +208,8 @@ unsigned short HttpServer::listen() {
 }
 
 void HttpServer::run() {
-  asio::co_spawn(acceptor_.get_executor(),
-                 accept_loop(context_, acceptor_, router_, upgrade_, options_.body_limit), asio::detached);
+  Shared shared{options_, router_, upgrade_, connections_};
+  asio::co_spawn(acceptor_.get_executor(), accept_loop(context_, acceptor_, shared), asio::detached);
   std::size_t count = options_.threads;
   if (count == 0) count = std::max(8u, 4 * std::thread::hardware_concurrency());
   for (std::size_t i = 1; i < count; ++i) workers_.emplace_back([this] { context_.run(); });

@@ -1,11 +1,15 @@
 #pragma once
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "http/client_address.hpp"
+#include "http/connections.hpp"
 #include "http/router.hpp"
 
 namespace brixel::http {
@@ -15,11 +19,18 @@ struct ServerOptions {
   unsigned short port = 8080;
   std::size_t threads = 0;  // 0: four per core, at least eight (handlers block on the database)
   std::size_t body_limit = 10 * 1024 * 1024;
+  // A new connection's first request, and any request header once begun, must arrive within
+  // this; bodies and responses get it plus the time they need at a modest rate.
+  std::chrono::seconds request_timeout{30};
+  std::chrono::seconds idle_timeout{60};  // a kept-alive connection waiting for its next request
+  std::size_t max_connections = 0;        // 0: default_connection_cap()
+  TrustedProxies trusted_proxies;
 };
 
-// Takes over a socket whose request asked for a WebSocket upgrade.
-using UpgradeHandler =
-    std::function<void(boost::asio::ip::tcp::socket socket, Request request)>;
+// Takes over a socket whose request asked for a WebSocket upgrade; the slot keeps the
+// connection counted until it is destroyed.
+using UpgradeHandler = std::function<void(boost::asio::ip::tcp::socket socket, Request request,
+                                          std::unique_ptr<ConnectionSlot> slot)>;
 
 // HTTP/1.1 keep-alive server on a thread pool; every request is logged once.
 class HttpServer {
@@ -33,11 +44,14 @@ class HttpServer {
   void run();  // blocks until stop()
   void stop();
   boost::asio::io_context& context() { return context_; }
+  std::size_t max_connections() const { return connections_.cap(); }
+  const TrustedProxies& trusted_proxies() const { return options_.trusted_proxies; }
 
  private:
   ServerOptions options_;
   const Router& router_;
   UpgradeHandler upgrade_;
+  ConnectionTable connections_;
   boost::asio::io_context context_;
   boost::asio::ip::tcp::acceptor acceptor_;
   std::vector<std::thread> workers_;

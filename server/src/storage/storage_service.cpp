@@ -50,13 +50,9 @@ std::string signature(const std::string& secret, std::string_view method, std::s
   return crypto::base64url_encode(crypto::hmac_sha256(secret, message));
 }
 
-std::string signed_url(const StorageService& service, const http::Request& request, std::string_view method,
-                       const std::string& bucket, const std::string& key, long long expires) {
+std::string signed_url(const StorageService& service, std::string_view method, const std::string& bucket,
+                       const std::string& key, long long expires) {
   std::string base = service.public_url;
-  if (base.empty()) {
-    auto host = request.find(bh::field::host);
-    base = "http://" + std::string(host != request.end() ? host->value() : "localhost");
-  }
   while (base.ends_with('/')) base.pop_back();
   return base + "/files/v1/" + percent_encoded(bucket) + "/" + percent_encoded(key) + "?method=" +
          std::string(method) + "&expires=" + std::to_string(expires) + "&signature=" +

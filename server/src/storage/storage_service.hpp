@@ -14,14 +14,14 @@ struct StorageService {
   ObjectStore& store;
   const api::Keys& keys;
   std::string signing_secret;
-  std::string public_url;  // empty: taken from the request's Host
+  std::string public_url;  // the configured address; signed addresses never follow a request's Host
 };
 
 // Signed addresses name one method, one bucket and one key, and expire.
 std::string signature(const std::string& secret, std::string_view method, std::string_view bucket,
                       std::string_view key, long long expires);
-std::string signed_url(const StorageService& service, const http::Request& request, std::string_view method,
-                       const std::string& bucket, const std::string& key, long long expires);
+std::string signed_url(const StorageService& service, std::string_view method, const std::string& bucket,
+                       const std::string& key, long long expires);
 
 // Answers the signed addresses under /files/v1/<bucket>/<key> (PUT uploads, GET downloads).
 http::Response handle_file(const StorageService& service, const http::Incoming& incoming);

@@ -66,9 +66,14 @@ function dropDatabase(databaseUrl: string | null): void {
   execFileSync('psql', [postgresBase, '-q', '-c', `DROP DATABASE IF EXISTS ${name} WITH (FORCE)`]);
 }
 
+export interface LaunchOptions {
+  publicUrl?: boolean;  // false: no --public-url, the server keeps its own in the data directory
+  fileLimit?: number;   // open-file limit of the process (ulimit -n)
+}
+
 // Starts a real server process on a fresh data directory (and database).
 export async function startServer(extraArgs: string[] = [], env: Record<string, string> = {},
-  shared?: { dataDir: string; databaseUrl: string | null }): Promise<RunningServer> {
+  shared?: { dataDir: string; databaseUrl: string | null }, launch: LaunchOptions = {}): Promise<RunningServer> {
   const dataDir = shared?.dataDir ?? mkdtempSync(join(tmpdir(), 'brixel-contract-'));
   const databaseUrl = shared ? shared.databaseUrl : createDatabase();
   const port = await freePort();
@@ -76,9 +81,13 @@ export async function startServer(extraArgs: string[] = [], env: Record<string, 
   let output = '';
   let child: ChildProcess;
 
-  const launch = async () => {
-    child = spawn(serverBinary, ['--data-dir', dataDir, '--port', String(port), '--address', '127.0.0.1',
-      '--public-url', url, ...(databaseUrl ? ['--db', databaseUrl] : []), ...extraArgs], {
+  const args = ['--data-dir', dataDir, '--port', String(port), '--address', '127.0.0.1',
+    ...(launch.publicUrl === false ? [] : ['--public-url', url]), ...(databaseUrl ? ['--db', databaseUrl] : []), ...extraArgs];
+  const [command, commandArgs]: [string, string[]] = launch.fileLimit
+    ? ['bash', ['-c', `ulimit -n ${launch.fileLimit}; exec "$0" "$@"`, serverBinary, ...args]]
+    : [serverBinary, args];
+  const start = async () => {
+    child = spawn(command, commandArgs, {
       env: { ...process.env, ...env },
       stdio: ['ignore', 'pipe', 'pipe'],
     });
@@ -92,7 +101,7 @@ export async function startServer(extraArgs: string[] = [], env: Record<string, 
     child.kill('SIGTERM');
     await exited;
   };
-  await launch();
+  await start();
 
   return {
     url,
@@ -110,7 +119,7 @@ export async function startServer(extraArgs: string[] = [], env: Record<string, 
     },
     restart: async () => {
       await stopChild();
-      await launch();
+      await start();
     },
   };
 }
