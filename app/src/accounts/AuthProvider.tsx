@@ -351,13 +351,16 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     [ladeKonto, pruefeAal],
   );
 
-  // Signing out never fails for the user: when the server does not take it (offline), the
-  // session is forgotten on this device all the same.
+  // A sign-out the server does not take (offline) still forgets the session on this device.
   const signOut = useCallback(async () => {
     const { error } = await supabase.auth.signOut({ scope: 'local' }).catch((e: Error) => ({ error: e }));
     if (error) {
       console.warn('[Auth] Abmeldung nur auf diesem Gerät:', error.message);
-      await vergissSitzung();
+      try {
+        await vergissSitzung();
+      } catch (e) {
+        return uebersetzeAuthFehler(e as Error);
+      }
     }
     setSession(null);
     abgemeldet();
