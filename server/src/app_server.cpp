@@ -107,7 +107,9 @@ AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>(
       secrets::load_or_create(s.options.data_dir, "storage_secret", "BRIXEL_STORAGE_SECRET", secrets::new_signing_secret),
       s.public_url});
 
-  s.static_files = std::make_unique<http::StaticFiles>(s.options.app_dir);
+  // An operator's own terms and privacy pages in <data-dir>/rechtliches/ replace the shipped ones.
+  s.static_files = std::make_unique<http::StaticFiles>(
+      s.options.app_dir, std::vector<http::Override>{{"/rechtliches/", s.options.data_dir / "rechtliches"}});
   if (!s.static_files->has_index()) log::line("server", "Keine gebaute App in " + s.options.app_dir.string());
 
   auto& router = s.router;

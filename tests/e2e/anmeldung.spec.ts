@@ -90,7 +90,8 @@ test('a phone-sized window shows Go with the week hours computed by the core', a
   await expect(page.getByText(/^(Guten Morgen|Guten Tag|Guten Abend|Hallo), Clara$/)).toBeVisible();
   await expect(page.getByTestId('core-value')).toHaveText('–');
 
-  // One entry today, 07:00–16:00 with 30 minutes' break, written with the user's own session.
+  // One entry today, 07:00–16:00 with 30 minutes' break, and one a week later that must not
+  // count, written with the user's own session.
   const status = await page.evaluate(async () => {
     const key = Object.keys(localStorage).find((k) => k.startsWith('sb-') && k.endsWith('-auth-token'))!;
     const session = JSON.parse(localStorage.getItem(key)!);
@@ -101,18 +102,25 @@ test('a phone-sized window shows Go with the week hours computed by the core', a
         headers: { apikey: config.publishableKey, Authorization: `Bearer ${session.access_token}` },
       })
     ).json();
-    const d = new Date();
-    const heute = `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+    const tag = (d: Date) => `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, '0')}-${String(d.getDate()).padStart(2, '0')}`;
+    const heute = new Date();
+    const inEinerWoche = new Date(heute.getFullYear(), heute.getMonth(), heute.getDate() + 7);
     const r = await fetch('/rest/v1/time_entries', {
       method: 'POST',
       headers: { apikey: config.publishableKey, Authorization: `Bearer ${session.access_token}`, 'Content-Type': 'application/json' },
-      body: JSON.stringify({ organization_id: profil[0].organization_id, user_id: jwt.sub, created_by: jwt.sub, date: heute, from_time: '07:00', to_time: '16:00', pause_min: 30 }),
+      body: JSON.stringify(
+        [tag(heute), tag(inEinerWoche)].map((date) => ({
+          organization_id: profil[0].organization_id, user_id: jwt.sub, created_by: jwt.sub, date, from_time: '07:00', to_time: '16:00', pause_min: 30,
+        })),
+      ),
     });
     return r.status;
   });
   expect(status).toBe(201);
   await page.reload();
   await expect(page.getByTestId('core-value')).toHaveText('8:30h');
+  // No appointment store yet, so no claim about appointments either.
+  await expect(page.getByText('Keine Termine diese Woche')).toHaveCount(0);
   await screenshot(page, 'go-start-light');
 
   // The profile drawer offers the version switch to an admin.

@@ -1,8 +1,16 @@
 import { expect, test, type Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
-import { createHmac } from 'node:crypto';
 import { join } from 'node:path';
-import { PASSWORT, anmelden, bestaetigenUndAnmelden, neueAdresse, registriereAdmin, screenshot, wiederherstellungsCode } from './support';
+import {
+  PASSWORT,
+  anmelden,
+  bestaetigenUndAnmelden,
+  neueAdresse,
+  registriereAdmin,
+  screenshot,
+  totp,
+  wiederherstellungsCode,
+} from './support';
 
 const BUERO = { width: 1280, height: 800 };
 const TELEFON = { width: 390, height: 844 };
@@ -135,22 +143,7 @@ test('weak password: banner, forced renewal after the grace period, a change end
   await expect(banner).toHaveCount(0);
 });
 
-// RFC 6238 codes from the shown secret; each code is used once per way.
-function base32(text: string): Buffer {
-  const alphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ234567';
-  let bits = '';
-  for (const ch of text.replace(/[\s=]/g, '').toUpperCase()) bits += alphabet.indexOf(ch).toString(2).padStart(5, '0');
-  return Buffer.from(bits.match(/.{8}/g)!.map((b) => parseInt(b, 2)));
-}
-
-function totp(secret: string, schritt: number): string {
-  const zaehler = Buffer.alloc(8);
-  zaehler.writeBigUInt64BE(BigInt(schritt));
-  const h = createHmac('sha1', base32(secret)).update(zaehler).digest();
-  const o = h[h.length - 1] & 0xf;
-  return String((h.readUInt32BE(o) & 0x7fffffff) % 1_000_000).padStart(6, '0');
-}
-
+// A code of the current step that this way has not used yet.
 const benutzt = new Map<string, number>();
 async function frischerCode(page: Page, secret: string): Promise<string> {
   let schritt = Math.floor(Date.now() / 30_000);

@@ -1,4 +1,6 @@
 import { expect, type Page } from '@playwright/test';
+import type { SupabaseClient } from '@supabase/supabase-js';
+import { createHmac } from 'node:crypto';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
@@ -90,14 +92,20 @@ export async function registriereMitglied(baseURL: string, email: string, name: 
   await registriereMit(baseURL, email, { name, pendingRole: 'member', inviteCode });
 }
 
-async function registriereMit(baseURL: string, email: string, data: Record<string, string>): Promise<void> {
+// The real JS client in the test process, without stored session.
+export async function jsClient(baseURL: string): Promise<SupabaseClient> {
   const { createClient } = await import('@supabase/supabase-js');
   const { default: ws } = await import('ws');
   const config = (await (await fetch(`${baseURL}/app-config.json`)).json()) as { supabaseUrl: string; publishableKey: string };
-  const client = createClient(config.supabaseUrl || baseURL, config.publishableKey, {
+  return createClient(config.supabaseUrl || baseURL, config.publishableKey, {
     auth: { persistSession: false, autoRefreshToken: false },
     realtime: { transport: ws as never },
   });
+}
+
+// Signs a user up with the given metadata through the real JS client.
+export async function registriereMit(baseURL: string, email: string, data: Record<string, string>): Promise<void> {
+  const client = await jsClient(baseURL);
   const { error } = await client.auth.signUp({
     email,
     password: PASSWORT,
@@ -107,4 +115,20 @@ async function registriereMit(baseURL: string, email: string, data: Record<strin
     },
   });
   if (error) throw new Error(`sign-up of ${email}: ${error.message}`);
+}
+
+// RFC 6238 code of a base32 secret for the given 30-second step.
+function base32(text: string): Buffer {
+  const alphabet = 'ABCDEFGHIJKLMNOPQRSTUVWXYZ234567';
+  let bits = '';
+  for (const ch of text.replace(/[\s=]/g, '').toUpperCase()) bits += alphabet.indexOf(ch).toString(2).padStart(5, '0');
+  return Buffer.from(bits.match(/.{8}/g)!.map((b) => parseInt(b, 2)));
+}
+
+export function totp(secret: string, schritt: number): string {
+  const zaehler = Buffer.alloc(8);
+  zaehler.writeBigUInt64BE(BigInt(schritt));
+  const h = createHmac('sha1', base32(secret)).update(zaehler).digest();
+  const o = h[h.length - 1] & 0xf;
+  return String((h.readUInt32BE(o) & 0x7fffffff) % 1_000_000).padStart(6, '0');
 }

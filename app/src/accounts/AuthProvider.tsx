@@ -1,7 +1,8 @@
 // Session and account store: session start, account load, registration follow-up, sign-in.
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { Session } from '@supabase/supabase-js';
-import { supabase } from '../data/supabase';
+import { supabase, vergissSitzung } from '../data/supabase';
+import { isDesktop } from '../desktop';
 import { cacheGet, cacheSet } from '../data/cache';
 import { istNetzwerkFehler } from '../data/netz';
 import { Alert } from '../frame/meldung';
@@ -11,6 +12,7 @@ import { useKontoSicherheit, type KontoSicherheit } from './kontoSicherheit';
 import { useMitgliederVerwaltung, type MitgliederVerwaltung } from './mitglieder';
 import { darfEinstellungenFuer } from '../core';
 import { pruefeOrgSchreibrecht } from './registrierung';
+import { legeBetriebAn, schliesseRegistrierungAb, textOderLeer, trittBetriebBei, type Metadaten } from './nachbereitung';
 import type { Organization, Profile } from './types';
 
 export interface AdminRegistrierung {
@@ -49,10 +51,14 @@ export interface AuthValue extends KontoSicherheit, MitgliederVerwaltung {
   mfaFactorId: string | null;
   hasMfaEnabled: boolean;
   passwordRecovery: boolean;
+  /** The registration follow-up is creating or joining the business right now. */
+  nachbereitungLaeuft: boolean;
   isOwner: boolean;
   isSuperAdmin: boolean;
   signIn(email: string, password: string): Ergebnis;
   signOut(): Ergebnis;
+  /** Joins a business with an invite code (a member whose join at registration failed). */
+  betriebBeitreten(code: string): Ergebnis;
   registerAsAdmin(daten: AdminRegistrierung): Ergebnis;
   registerAsMember(daten: MemberRegistrierung): Ergebnis;
   refreshProfile(): Promise<void>;
@@ -92,26 +98,11 @@ export interface AuthValue extends KontoSicherheit, MitgliederVerwaltung {
 
 const AuthContext = createContext<AuthValue | null>(null);
 
-const REGISTRIERUNGS_SCHLUESSEL = [
-  'name',
-  'pendingRole',
-  'birthday',
-  'termsAcceptedAt',
-  'orgName',
-  'trade',
-  'address',
-  'zip',
-  'city',
-  'phone',
-  'orgEmail',
-  'ceo',
-  'inviteCode',
-] as const;
-
 const REAKTIVIERUNG_MS = 30_000;
 
-const textOderLeer = (v: unknown) => (typeof v === 'string' ? v.trim() : '');
-const emailRedirect = () => `${window.location.origin}/`;
+// Where the confirmation link leads: the desktop program's own address (the server then
+// answers with a page saying to return to the program), else this web app.
+const emailRedirect = () => (isDesktop() ? 'brixel://app/' : `${window.location.origin}/`);
 
 export function AuthProvider({ children }: { children: ReactNode }) {
   const [session, setSession] = useState<Session | null>(null);
@@ -122,8 +113,12 @@ export function AuthProvider({ children }: { children: ReactNode }) {
   const [mfaFactorId, setMfaFactorId] = useState<string | null>(null);
   const [hasMfaEnabled, setHasMfaEnabled] = useState(false);
   const [passwordRecovery, setPasswordRecovery] = useState(false);
+  const [nachbereitungSichtbar, setNachbereitungSichtbar] = useState(false);
 
   const nachbereitungLaeuft = useRef(false);
+  // A failed follow-up is not repeated (with its message) by every later load of this run;
+  // a restart or a new sign-in tries again, the join form at once.
+  const nachbereitungGescheitert = useRef<string | null>(null);
   const letzteReaktivierung = useRef(0);
   const stand = useRef({ session, profile, organization });
   stand.current = { session, profile, organization };
@@ -155,75 +150,56 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     if (o) setOrganization(o.data);
   }, []);
 
-  const nachbereitung = useCallback(async (userId: string, meta: Record<string, unknown>): Promise<boolean> => {
+  // Creating or joining a business runs once at a time.
+  const bewacht = useCallback(async <T,>(schritt: () => Promise<T>): Promise<T> => {
     nachbereitungLaeuft.current = true;
     try {
-      const name = textOderLeer(meta.name);
-      if (meta.pendingRole === 'admin') {
-        const params: Record<string, string> = { p_org_name: textOderLeer(meta.orgName), p_user_name: name };
-        const extra: Array<[string, string]> = [
-          ['p_trade', 'trade'],
-          ['p_address', 'address'],
-          ['p_zip', 'zip'],
-          ['p_city', 'city'],
-          ['p_phone', 'phone'],
-          ['p_email', 'orgEmail'],
-          ['p_ceo', 'ceo'],
-        ];
-        for (const [param, key] of extra) {
-          const v = textOderLeer(meta[key]);
-          if (v) params[param] = v;
-        }
-        const { error } = await supabase.rpc('create_org_for_admin', params);
-        if (error) {
-          console.error('[Auth] Betrieb konnte nicht angelegt werden:', error.message);
-          Alert.alert(
-            'Betrieb konnte nicht angelegt werden',
-            `${error.message}\n\nDein Konto besteht bereits. Starte die App neu — klappt es dann nicht, melde dich bei uns.`,
-          );
-          return false;
-        }
-      } else {
-        const { error } = await supabase.rpc('join_org_as_member', {
-          p_invite_code: textOderLeer(meta.inviteCode).toUpperCase(),
-          p_user_name: name,
-        });
-        if (error) {
-          console.error('[Auth] Beitritt zum Betrieb fehlgeschlagen:', error.message);
-          Alert.alert(
-            'Beitritt fehlgeschlagen',
-            `${error.message}\n\nPrüfe den Einladungscode bei deinem Chef und starte die App neu.`,
-          );
-          return false;
-        }
-      }
-      if (typeof meta.birthday === 'string' && meta.birthday) {
-        const { error } = await supabase.from('profiles').update({ birthday: meta.birthday }).eq('id', userId);
-        if (error) console.error('[profiles] Geburtstag nicht uebernommen:', error.message);
-      }
-      if (typeof meta.termsAcceptedAt === 'string' && meta.termsAcceptedAt) {
-        const { error } = await supabase
-          .from('profiles')
-          .update({ agb_accepted_at: meta.termsAcceptedAt, privacy_accepted_at: meta.termsAcceptedAt })
-          .eq('id', userId);
-        if (error) console.error('[profiles] Zustimmungs-Zeitstempel nicht gespeichert:', error.message);
-      }
-      const leer = Object.fromEntries(REGISTRIERUNGS_SCHLUESSEL.map((k) => [k, null]));
-      const { error } = await supabase.auth.updateUser({ data: leer });
-      if (error) throw error;
+      return await schritt();
+    } finally {
       nachbereitungLaeuft.current = false;
-      return true;
-    } catch (e) {
-      console.error('[Auth] Registrierungs-Nachbereitung fehlgeschlagen:', e);
-      await supabase.auth.updateUser({ data: { pendingRole: null } }).catch(() => undefined);
-      nachbereitungLaeuft.current = false;
-      return false;
     }
   }, []);
+
+  const nachbereitung = useCallback(
+    (userId: string, meta: Metadaten): Promise<boolean> =>
+      bewacht(async () => {
+        try {
+          if (meta.pendingRole === 'admin') {
+            const error = await legeBetriebAn(meta);
+            if (error) {
+              console.error('[Auth] Betrieb konnte nicht angelegt werden:', error.message);
+              Alert.alert(
+                'Betrieb konnte nicht angelegt werden',
+                `${error.message}\n\nDein Konto besteht bereits. Starte die App neu — klappt es dann nicht, melde dich bei uns.`,
+              );
+              return false;
+            }
+          } else {
+            const error = await trittBetriebBei(textOderLeer(meta.inviteCode), textOderLeer(meta.name));
+            if (error) {
+              console.error('[Auth] Beitritt zum Betrieb fehlgeschlagen:', error.message);
+              Alert.alert(
+                'Beitritt fehlgeschlagen',
+                `${error.message}\n\nPrüfe den Einladungscode bei deinem Chef und starte die App neu.`,
+              );
+              return false;
+            }
+          }
+          await schliesseRegistrierungAb(userId, meta);
+          return true;
+        } catch (e) {
+          console.error('[Auth] Registrierungs-Nachbereitung fehlgeschlagen:', e);
+          await supabase.auth.updateUser({ data: { pendingRole: null } }).catch(() => undefined);
+          return false;
+        }
+      }),
+    [bewacht],
+  );
 
   const ladeKonto = useCallback(
     async (userId: string): Promise<void> => {
       let aalSetzen = (): void => undefined;
+      let weitergereicht = false;
       try {
         aalSetzen = await pruefeAal();
         const { data: p, error, status } = await supabase.from('profiles_sichtbar').select('*').eq('id', userId).single();
@@ -240,14 +216,19 @@ export function AuthProvider({ children }: { children: ReactNode }) {
         const prof = p as Profile;
         void cacheSet(userId, 'auth_profile', prof);
 
-        if (!prof.organization_id && !nachbereitungLaeuft.current) {
+        if (!prof.organization_id && !nachbereitungLaeuft.current && nachbereitungGescheitert.current !== userId) {
           const { data: s } = await supabase.auth.getSession();
-          const meta = (s.session?.user.user_metadata ?? {}) as Record<string, unknown>;
+          const meta = (s.session?.user.user_metadata ?? {}) as Metadaten;
           if (meta.pendingRole === 'admin' || meta.pendingRole === 'member') {
-            // The gate shows invite-code while the business is created or joined.
+            // The gate shows invite-code, which waits until this load has published the result.
             setProfile(prof);
             setOrganization(null);
-            if (await nachbereitung(userId, meta)) return ladeKonto(userId);
+            setNachbereitungSichtbar(true);
+            if (await nachbereitung(userId, meta)) {
+              weitergereicht = true;
+              return ladeKonto(userId);
+            }
+            nachbereitungGescheitert.current = userId;
           }
         }
 
@@ -273,6 +254,8 @@ export function AuthProvider({ children }: { children: ReactNode }) {
         if (istNetzwerkFehler(e)) await ausCache(userId);
       } finally {
         aalSetzen();
+        // After a successful follow-up the reload publishes the result and ends the wait.
+        if (!weitergereicht) setNachbereitungSichtbar(false);
         setLoaded(true);
       }
     },
@@ -280,6 +263,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
   );
 
   const abgemeldet = useCallback(() => {
+    nachbereitungGescheitert.current = null;
     setProfile(null);
     setOrganization(null);
     setMfaPending(false);
@@ -367,11 +351,44 @@ export function AuthProvider({ children }: { children: ReactNode }) {
     [ladeKonto, pruefeAal],
   );
 
+  // A sign-out the server does not take (offline) still forgets the session on this device.
   const signOut = useCallback(async () => {
-    const { error } = await supabase.auth.signOut({ scope: 'local' });
+    const { error } = await supabase.auth.signOut({ scope: 'local' }).catch((e: Error) => ({ error: e }));
+    if (error) {
+      console.warn('[Auth] Abmeldung nur auf diesem Gerät:', error.message);
+      try {
+        await vergissSitzung();
+      } catch (e) {
+        return uebersetzeAuthFehler(e as Error);
+      }
+    }
+    setSession(null);
     abgemeldet();
-    return uebersetzeAuthFehler(error);
+    return null;
   }, [abgemeldet]);
+
+  const betriebBeitreten = useCallback(
+    async (code: string) => {
+      const { data } = await supabase.auth.getSession();
+      const user = data.session?.user;
+      if (!user) return 'Nicht eingeloggt';
+      const meta = (user.user_metadata ?? {}) as Metadaten;
+      const name = textOderLeer(meta.name) || stand.current.profile?.name || '';
+      const fehler = await bewacht(async () => {
+        const error = await trittBetriebBei(code, name);
+        if (error) return uebersetzeAuthFehler(error);
+        if (meta.pendingRole) {
+          await schliesseRegistrierungAb(user.id, meta).catch((e: unknown) =>
+            console.error('[Auth] Registrierungs-Nachbereitung fehlgeschlagen:', e),
+          );
+        }
+        return null;
+      }).catch((e: Error) => uebersetzeAuthFehler(e));
+      if (!fehler) await ladeKonto(user.id);
+      return fehler;
+    },
+    [bewacht, ladeKonto],
+  );
 
   const registrieren = useCallback(async (email: string, password: string, data: Record<string, unknown>) => {
     try {
@@ -511,10 +528,12 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       mfaFactorId,
       hasMfaEnabled,
       passwordRecovery,
+      nachbereitungLaeuft: nachbereitungSichtbar,
       isOwner: !!organization && !!session && organization.owner_id === session.user.id,
       isSuperAdmin: !!profile?.is_superadmin,
       signIn,
       signOut,
+      betriebBeitreten,
       registerAsAdmin,
       registerAsMember,
       refreshProfile,
@@ -567,8 +586,10 @@ export function AuthProvider({ children }: { children: ReactNode }) {
       mfaFactorId,
       hasMfaEnabled,
       passwordRecovery,
+      nachbereitungSichtbar,
       signIn,
       signOut,
+      betriebBeitreten,
       registerAsAdmin,
       registerAsMember,
       refreshProfile,

@@ -20,13 +20,17 @@ export interface AppConfig {
 export let SUPABASE_URL = '';
 export let PUBLISHABLE_KEY = '';
 export let supabase: SupabaseClient;
+// The client's own session key (the client's default name, spelled out so it can be removed).
+let sitzungsSchluessel = '';
 
 export function erzeugeSupabase(config: AppConfig, origin: string): SupabaseClient {
   SUPABASE_URL = config.supabaseUrl || origin;
   PUBLISHABLE_KEY = config.publishableKey;
+  sitzungsSchluessel = `sb-${new URL(SUPABASE_URL).hostname.split('.')[0]}-auth-token`;
   supabase = createClient(SUPABASE_URL, config.publishableKey, {
     auth: {
       storage: authStorage,
+      storageKey: sitzungsSchluessel,
       autoRefreshToken: true,
       persistSession: true,
       detectSessionInUrl: true,
@@ -35,6 +39,17 @@ export function erzeugeSupabase(config: AppConfig, origin: string): SupabaseClie
     },
   });
   return supabase;
+}
+
+// Forgets the session on this device without asking the server (which may be out of reach).
+export async function vergissSitzung(): Promise<void> {
+  await speicher.multiRemove([sitzungsSchluessel, `${sitzungsSchluessel}-code-verifier`, `${sitzungsSchluessel}-user`]);
+}
+
+// A page the server itself serves, e.g. "/rechtliches/agb.html": on the desktop the app's
+// own address is brixel://app/, so such links name the server.
+export function serverSeite(pfad: string): string {
+  return SUPABASE_URL.replace(/\/+$/, '') + pfad;
 }
 
 export async function starteSupabase(): Promise<SupabaseClient> {

@@ -5,7 +5,7 @@ import { useWindowDropTarget } from '../desktop';
 import { initialen } from '../accounts/registrierung';
 import { hatRolleFuer } from '../accounts/rechte';
 import { ActiveProjectBanner } from './ActiveProject';
-import { frageAbmelden } from './abmelden';
+import { frageAbmelden, useAbmelden } from './abmelden';
 import { useAppMode } from './ForceOpsProvider';
 import { DoppelChevron, Icon } from './Icon';
 import { MAIN_TAB_HREF, MAIN_TAB_IONICON, OPERATIONS_MAIN_CATALOG, istAktiv } from './katalog';
@@ -78,7 +78,8 @@ export function OperationsFrame() {
 }
 
 function Sidebar({ segs }: { segs: string[] }) {
-  const { profile, organization, signOut } = useAuth();
+  const { profile, organization } = useAuth();
+  const abmelden = useAbmelden();
   const { openDrawer } = useProfile();
   const { openSearch } = useGlobalSearch();
   const { sidebarCollapsed: zu, setSidebarCollapsed } = useSidebarToggle();
@@ -130,7 +131,7 @@ function Sidebar({ segs }: { segs: string[] }) {
           <DoppelChevron zurueck={!zu} />
           {!zu && <span className="eintrag-text">Zuklappen</span>}
         </button>
-        <button className="eintrag eintrag-abmelden" onClick={() => frageAbmelden(signOut)} title="Abmelden">
+        <button className="eintrag eintrag-abmelden" onClick={() => frageAbmelden(abmelden)} title="Abmelden">
           <Icon name="log-out-outline" />
           {!zu && <span className="eintrag-text">Abmelden</span>}
         </button>

@@ -5,7 +5,7 @@ import { ZweiFaktorZeile } from '../accounts/ZweiFaktor';
 import { darfOperations } from '../accounts/rechte';
 import { geburtstagAnzeige, geburtstagEingabe, geburtstagIso, initialen } from '../accounts/registrierung';
 import { Alert } from './meldung';
-import { frageAbmelden } from './abmelden';
+import { frageAbmelden, useAbmelden } from './abmelden';
 import { useAppMode, useFensterBreite, useForceOps } from './ForceOpsProvider';
 import { Icon } from './Icon';
 import { useProfile } from './ProfileProvider';
@@ -29,7 +29,8 @@ export function ProfileDrawer() {
 }
 
 function DrawerInhalt() {
-  const { profile, organization, session, signOut, updateBirthday } = useAuth();
+  const { profile, organization, session, updateBirthday } = useAuth();
+  const abmelden = useAbmelden();
   const { closeDrawer, updateProfile } = useProfile();
   const { mode, setMode, zoomLevel } = useTheme();
   const appMode = useAppMode();
@@ -143,7 +144,7 @@ function DrawerInhalt() {
         <Knopf onClick={() => void speichernUndSchliessen()} breit>
           Speichern
         </Knopf>
-        <Knopf art="gefahr" breit onClick={() => frageAbmelden(signOut)}>
+        <Knopf art="gefahr" breit onClick={() => frageAbmelden(abmelden)}>
           <Icon name="log-out-outline" size={18} /> Abmelden
         </Knopf>
       </aside>

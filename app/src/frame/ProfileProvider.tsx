@@ -1,4 +1,4 @@
-import { createContext, useCallback, useContext, useMemo, useState, type ReactNode } from 'react';
+import { createContext, useCallback, useContext, useEffect, useMemo, useState, type ReactNode } from 'react';
 import { useAuth } from '../accounts/AuthProvider';
 import { supabase } from '../data/supabase';
 
@@ -21,6 +21,11 @@ const ProfileContext = createContext<ProfileValue | null>(null);
 export function ProfileProvider({ children }: { children: ReactNode }) {
   const { profile, organization, session, refreshProfile } = useAuth();
   const [drawerOpen, setDrawerOpen] = useState(false);
+
+  // The drawer belongs to a signed-in user: it closes whenever the session ends.
+  useEffect(() => {
+    if (!session) setDrawerOpen(false);
+  }, [session]);
 
   const updateProfile = useCallback(
     async (name: string, jobTitle: string) => {

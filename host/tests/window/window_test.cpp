@@ -47,6 +47,13 @@ TEST(HostWindow, ServesTheAppInTwoWindowsWithSharedStorage) {
   EXPECT_EQ(eval(main, "window.__config.supabaseUrl"), "\"http://127.0.0.1:54321\"");
   EXPECT_EQ(eval(main, "window.__config.publishableKey"), "\"sb_publishable_test\"");
 
+  // The registration's terms and privacy links name the server: the program hands web
+  // addresses to the browser, while its own brixel://app/ pages cannot be opened there.
+  eval(main, "location.assign('/register'); 0");
+  ASSERT_TRUE(wait_for(main, "document.querySelectorAll('a[target=_blank]').length === 2"));
+  EXPECT_EQ(eval(main, "[...document.querySelectorAll('a[target=_blank]')].map(a => a.href).join(' ')"),
+            "\"http://127.0.0.1:54321/rechtliches/agb.html http://127.0.0.1:54321/rechtliches/datenschutz.html\"");
+
   // Commands outside the allowlist are refused by the host.
   eval(main, "window.__BRIXEL_DESKTOP__.invoke('fs.read_file', {path: '/etc/passwd'})"
              ".then(() => { window.__refused = 'no'; }, (e) => { window.__refused = String(e); }); 0");

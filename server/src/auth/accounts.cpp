@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "auth/passwords.hpp"
+#include "auth/program_pages.hpp"
 #include "auth/service_internal.hpp"
 #include "mail/texts.hpp"
 #include "rest/values.hpp"
@@ -235,7 +236,11 @@ http::Response AuthService::Impl::verify_link(Req& req) {
   std::string redirect_to = safe_redirect(query_value(req, "redirect_to"));
   std::string type = query_value(req, "type");
   std::string token = query_value(req, "token");
-  auto error_redirect = [&](const std::string& code, const std::string& description) {
+  // A mail client cannot open the desktop program's address: the server answers with a page.
+  const bool to_program = redirect_to.starts_with("brixel:");
+  auto error_redirect = [&](const std::string& code, const std::string& description,
+                            ProgramPage page = ProgramPage::invalid) {
+    if (to_program) return program_page(req.in.message, page);
     auto hash = redirect_to.find('#');
     std::string base = hash == std::string::npos ? redirect_to : redirect_to.substr(0, hash);
     return redirect(req.in.message, base + "#error=access_denied&error_code=" + code +
@@ -247,7 +252,7 @@ http::Response AuthService::Impl::verify_link(Req& req) {
   try {
     limit({{limits::code_per_client, req.in.client_address}}, "over_request_rate_limit");
   } catch (const AuthError& error) {
-    return error_redirect(error.code, error.message);
+    return error_redirect(error.code, error.message, ProgramPage::too_many);
   }
 
   std::optional<std::string> auth_code;
@@ -260,13 +265,14 @@ http::Response AuthService::Impl::verify_link(Req& req) {
       invalid = true;
       return;
     }
-    // A recovery session needs the PKCE flow; the link alone cannot carry it safely.
-    if (purpose == "recovery" && !found.text(0, 0)) {
+    // A recovery session needs the PKCE flow; the link alone cannot carry it safely. The
+    // program cannot take a code from a browser either: there the mailed code is typed in.
+    if (purpose == "recovery" && (to_program || !found.text(0, 0))) {
       needs_pkce = true;
       return;
     }
     auto used = consume_code(*this, session, purpose, std::nullopt, "", token);
-    if (!used || used->challenge.code_challenge.empty()) return;
+    if (!used || used->challenge.code_challenge.empty() || to_program) return;
     std::string code = crypto::random_uuid();
     session.query(
         "INSERT INTO auth_flow_states (id, user_id, purpose, auth_code_hash, code_challenge, "
@@ -277,7 +283,9 @@ http::Response AuthService::Impl::verify_link(Req& req) {
   });
   if (invalid) return error_redirect("otp_expired", "Email link is invalid or has expired");
   if (needs_pkce)
-    return error_redirect("flow_state_not_found", "Enter the code from the email to reset the password");
+    return error_redirect("flow_state_not_found", "Enter the code from the email to reset the password",
+                          ProgramPage::enter_code);
+  if (to_program) return program_page(req.in.message, ProgramPage::confirmed);
   if (!auth_code) return redirect(req.in.message, redirect_to);
   return redirect(req.in.message, with_param(redirect_to, "code=" + *auth_code));
 }

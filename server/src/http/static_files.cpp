@@ -1,5 +1,7 @@
 #include "http/static_files.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -23,7 +25,19 @@ std::string content_type_for(const fs::path& path) {
   return found == types.end() ? "application/octet-stream" : found->second;
 }
 
-StaticFiles::StaticFiles(const fs::path& root) {
+namespace {
+
+// One plain file name: no folders, no hidden files, nothing encoded.
+bool plain_name(std::string_view name) {
+  return !name.empty() && name.front() != '.' &&
+         std::all_of(name.begin(), name.end(), [](char c) {
+           return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
+         });
+}
+
+}  // namespace
+
+StaticFiles::StaticFiles(const fs::path& root, std::vector<Override> overrides) : overrides_(std::move(overrides)) {
   std::error_code error;
   if (!fs::is_directory(root, error)) return;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -47,12 +61,28 @@ Response StaticFiles::reply(const Request& request, const File& file, bool immut
   return response;
 }
 
+std::optional<StaticFiles::File> StaticFiles::overridden(const std::string& path) const {
+  for (const auto& o : overrides_) {
+    if (!path.starts_with(o.prefix)) continue;
+    std::string name = path.substr(o.prefix.size());
+    std::error_code error;
+    if (!plain_name(name) || !fs::is_regular_file(o.folder / name, error)) return std::nullopt;
+    std::ifstream in(o.folder / name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) return std::nullopt;
+    return File{bytes.str(), content_type_for(name)};
+  }
+  return std::nullopt;
+}
+
 std::optional<Response> StaticFiles::serve(const Request& request) const {
   if (request.method() != beast_http::verb::get && request.method() != beast_http::verb::head)
     return std::nullopt;
   std::string_view target = request.target();
   std::string path(target.substr(0, target.find('?')));
   if (path.empty() || path == "/") path = "/index.html";
+  if (auto own = overridden(path)) return reply(request, *own, false);
   if (auto found = files_.find(path); found != files_.end())
     return reply(request, found->second, path.starts_with("/assets/"));
   // Missing build assets stay 404 so a stale page never runs HTML as script.

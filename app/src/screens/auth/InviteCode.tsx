@@ -1,9 +1,18 @@
 import { useEffect, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { useAuth } from '../../accounts/AuthProvider';
-import { Knopf } from '../../frame/ui';
+import { Knopf, Spinner } from '../../frame/ui';
+import { BetriebBeitreten } from './BetriebBeitreten';
 
+// For the admin who just created a business: its code. Without a business: the join form.
 export function InviteCode() {
+  const { organization, nachbereitungLaeuft } = useAuth();
+  if (nachbereitungLaeuft) return <Spinner gross />;
+  if (!organization) return <BetriebBeitreten />;
+  return <NeuerBetrieb />;
+}
+
+function NeuerBetrieb() {
   const { organization } = useAuth();
   const navigate = useNavigate();
   const [kopiert, setKopiert] = useState(false);

@@ -1,12 +1,14 @@
 import { useState, type FormEvent } from 'react';
 import { Link, useNavigate } from 'react-router';
 import { useAuth } from '../../accounts/AuthProvider';
+import { useAbmelden } from '../../frame/abmelden';
 import { Icon } from '../../frame/Icon';
 import { Eingabe, FehlerBox, Feld, Knopf, PasswortEingabe } from '../../frame/ui';
 
 export function Login() {
   const { signIn, mfaPending, verifyMfa } = useAuth();
   const navigate = useNavigate();
+  const abmelden = useAbmelden();
   const [email, setEmail] = useState('');
   const [passwort, setPasswort] = useState('');
   const [code, setCode] = useState('');
@@ -56,6 +58,10 @@ export function Login() {
           <FehlerBox text={fehler} />
           <Knopf type="submit" breit disabled={code.length !== 6 || laeuft}>
             Verifizieren
+          </Knopf>
+          <p className="hinweis-text">Gerät verloren oder mit einem anderen Konto anmelden?</p>
+          <Knopf art="text" onClick={() => void abmelden()}>
+            <Icon name="log-out-outline" size={18} /> Abmelden
           </Knopf>
         </form>
       </div>

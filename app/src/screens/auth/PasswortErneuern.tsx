@@ -1,5 +1,6 @@
 import { useAuth } from '../../accounts/AuthProvider';
 import { NeuesPasswortFormular } from '../../accounts/NeuesPasswortFormular';
+import { useAbmelden } from '../../frame/abmelden';
 import { Icon } from '../../frame/Icon';
 import { Knopf } from '../../frame/ui';
 
@@ -12,7 +13,8 @@ const TEXTE = {
 
 // Forced once the grace period of a weak password has run out; the gate moves on when it is set.
 export function PasswortErneuern() {
-  const { erneuerePasswort, passwortBrauchtCode, signOut } = useAuth();
+  const { erneuerePasswort, passwortBrauchtCode } = useAuth();
+  const abmelden = useAbmelden();
   return (
     <div className="auth-seite">
       <div className="auth-inhalt">
@@ -24,7 +26,7 @@ export function PasswortErneuern() {
           </p>
         </div>
         <NeuesPasswortFormular texte={TEXTE} brauchtCode={passwortBrauchtCode} setzen={erneuerePasswort} />
-        <Knopf art="text" onClick={() => void signOut()}>
+        <Knopf art="text" onClick={() => void abmelden()}>
           <Icon name="log-out-outline" size={18} /> Abmelden
         </Knopf>
       </div>

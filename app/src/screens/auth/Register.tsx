@@ -4,13 +4,13 @@ import { useAuth } from '../../accounts/AuthProvider';
 import { PasswortRegeln } from '../../accounts/PasswortRegeln';
 import { GEWERKE, geburtstagEingabe, geburtstagIso } from '../../accounts/registrierung';
 import { pruefePasswort } from '../../core';
-import { supabase } from '../../data/supabase';
+import { serverSeite, supabase } from '../../data/supabase';
 import { Icon } from '../../frame/Icon';
 import { Auswahl, Eingabe, FehlerBox, Feld, Knopf, PasswortEingabe } from '../../frame/ui';
 
-// Deployment settings: where the terms and the privacy notice are published.
-const AGB_URL = '/agb.html';
-const DATENSCHUTZ_URL = '/datenschutz.html';
+// Served by the server, which takes an operator's own pages from its data directory.
+const AGB_PFAD = '/rechtliches/agb.html';
+const DATENSCHUTZ_PFAD = '/rechtliches/datenschutz.html';
 
 type Rolle = 'admin' | 'member';
 
@@ -258,11 +258,11 @@ export function Register() {
               <input type="checkbox" checked={akzeptiert} onChange={(e) => setAkzeptiert(e.target.checked)} />
               <span>
                 Ich akzeptiere die{' '}
-                <a href={AGB_URL} target="_blank" rel="noreferrer" onClick={(e) => e.stopPropagation()}>
+                <a href={serverSeite(AGB_PFAD)} target="_blank" rel="noreferrer" onClick={(e) => e.stopPropagation()}>
                   AGB
                 </a>{' '}
                 und habe die{' '}
-                <a href={DATENSCHUTZ_URL} target="_blank" rel="noreferrer" onClick={(e) => e.stopPropagation()}>
+                <a href={serverSeite(DATENSCHUTZ_PFAD)} target="_blank" rel="noreferrer" onClick={(e) => e.stopPropagation()}>
                   Datenschutzerklärung
                 </a>{' '}
                 zur Kenntnis genommen.

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { useAuth } from '../../accounts/AuthProvider';
-import { calcNetMinutes, formatDateLongDE, formatHours, startOfWeek, toDateStr } from '../../core';
+import { formatDateLongDE, formatHours } from '../../core';
 import { ladeAlle } from '../../data/ladeAlle';
 import { protokolliereFehler } from '../../data/fehler';
 import { supabase } from '../../data/supabase';
@@ -9,33 +9,29 @@ import { GoKopf } from '../../frame/GoKopf';
 import { Icon } from '../../frame/Icon';
 import { Spinner } from '../../frame/ui';
 import { begruessung } from './begruessung';
+import { dieseWoche, wochenMinuten, type EintragZeit } from './wochenstunden';
 
-interface EintragZeit {
-  id: string;
-  from_time: string;
-  to_time: string;
-  pause_min: number | null;
-}
-
-// Net minutes of the user's entries since Monday of this week.
+// Net minutes of the user's entries this week; without a business (a platform operator) none.
 function useWochenMinuten(userId: string | undefined, orgId: string | null | undefined) {
   const [minuten, setMinuten] = useState<number | null>(null);
   const laden = useCallback(async () => {
-    if (!userId || !orgId) return;
-    const montag = toDateStr(startOfWeek(new Date()));
-    const { data, error } = await ladeAlle<EintragZeit>(() =>
+    if (!userId) return;
+    if (!orgId) return setMinuten(0);
+    const woche = dieseWoche(new Date());
+    const { data, error } = await ladeAlle<EintragZeit & { id: string }>(() =>
       supabase
         .from('time_entries')
-        .select('id, from_time, to_time, pause_min')
+        .select('id, date, from_time, to_time, pause_min')
         .eq('organization_id', orgId)
         .eq('user_id', userId)
         .is('deleted_at', null)
-        .gte('date', montag)
+        .gte('date', woche.von)
+        .lte('date', woche.bis)
         .order('date')
         .order('id'),
     );
     protokolliereFehler(error, 'Das Laden der Wochenstunden');
-    setMinuten(data.reduce((summe, e) => summe + Math.max(0, calcNetMinutes(e.from_time, e.to_time, e.pause_min ?? 0)), 0));
+    setMinuten(wochenMinuten(data, woche));
   }, [userId, orgId]);
   useEffect(() => {
     void laden();
@@ -80,10 +76,7 @@ export function GoStart() {
               </span>
             </button>
           </div>
-          {/* "Angeheftet" lists pinned projects once the project store is there; hidden while empty. */}
-          <section className="abschnitt">
-            <div className="karte leer">Keine Termine diese Woche</div>
-          </section>
+          {/* "Angeheftet" and the week's appointments follow with their stores; nothing is claimed before. */}
         </div>
       )}
     </>

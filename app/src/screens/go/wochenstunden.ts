@@ -1,0 +1,25 @@
+// The Go start screen's "Stunden diese Woche": net minutes of the entries from Monday to
+// Sunday of the current week; entries on later (or earlier) dates do not count.
+import { calcNetMinutes, endOfWeek, startOfWeek, toDateStr } from '../../core';
+
+export interface EintragZeit {
+  date: string;
+  from_time: string;
+  to_time: string;
+  pause_min: number | null;
+}
+
+export interface Woche {
+  von: string;
+  bis: string;
+}
+
+export function dieseWoche(jetzt: Date): Woche {
+  return { von: toDateStr(startOfWeek(jetzt)), bis: toDateStr(endOfWeek(jetzt)) };
+}
+
+export function wochenMinuten(eintraege: readonly EintragZeit[], woche: Woche): number {
+  return eintraege
+    .filter((e) => e.date >= woche.von && e.date <= woche.bis)
+    .reduce((summe, e) => summe + calcNetMinutes(e.from_time, e.to_time, e.pause_min ?? 0), 0);
+}
