@@ -5,11 +5,11 @@ import { supabase } from '../data/supabase';
 import { cacheGet, cacheSet } from '../data/cache';
 import { istNetzwerkFehler } from '../data/netz';
 import { Alert } from '../frame/meldung';
-import { pruefePasswort } from '../core';
+import { pruefePasswort } from '../core/accounts';
 import { uebersetzeAuthFehler } from './authFehler';
 import { useKontoSicherheit, type KontoSicherheit } from './kontoSicherheit';
 import { useMitgliederVerwaltung, type MitgliederVerwaltung } from './mitglieder';
-import { darfEinstellungenFuer } from '../core';
+import { darfEinstellungenFuer } from '../core/permissions';
 import { pruefeOrgSchreibrecht } from './registrierung';
 import type { Organization, Profile } from './types';
 

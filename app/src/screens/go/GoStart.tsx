@@ -1,7 +1,8 @@
 import { useCallback, useEffect, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { useAuth } from '../../accounts/AuthProvider';
-import { calcNetMinutes, formatDateLongDE, formatHours, startOfWeek, toDateStr } from '../../core';
+import { formatDateLongDE, startOfWeek, toDateStr } from '../../core/calendar';
+import { calcNetMinutes, formatHours } from '../../core/timecalc';
 import { ladeAlle } from '../../data/ladeAlle';
 import { protokolliereFehler } from '../../data/fehler';
 import { supabase } from '../../data/supabase';
