@@ -19,7 +19,7 @@ inline const json::Value& caseTable(const char* file) {
   static std::map<std::string, json::Value> tables;
   auto found = tables.find(file);
   if (found != tables.end()) return found->second;
-  std::filesystem::path p = std::filesystem::path(__FILE__).parent_path() / "cases" / file;
+  std::filesystem::path p = std::filesystem::path(BRIXEL_CASES_DIR) / file;
   std::ifstream in(p, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
