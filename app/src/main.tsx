@@ -1,6 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { loadCore } from './core';
+import { loadCore } from './core/loader';
 import { starteSupabase } from './data/supabase';
 import { installiereAlertErsatz } from './frame/meldung';
 import { Root } from './frame/Root';

@@ -1,5 +1,5 @@
 // The module switches by group; each change stores the whole effective set.
-import { MODULE_GROUPS, MODULE_LABELS, getEnabledModules } from '../core';
+import { MODULE_GROUPS, MODULE_LABELS, getEnabledModules } from '../core/permissions';
 import { Alert } from '../frame/meldung';
 import { Schalter } from '../frame/Schalter';
 import { useAuth } from './AuthProvider';

@@ -1,5 +1,5 @@
 import { useEffect, useState, type FormEvent } from 'react';
-import { nurZiffern, pruefePasswort } from '../core';
+import { nurZiffern, pruefePasswort } from '../core/accounts';
 import { Eingabe, FehlerBox, Feld, Knopf, PasswortEingabe } from '../frame/ui';
 import { PasswortRegeln } from './PasswortRegeln';
 

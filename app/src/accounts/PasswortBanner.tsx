@@ -1,6 +1,6 @@
 import './sicherheit.css';
 import { useAuth } from './AuthProvider';
-import { passwortFrist, passwortFristDringend, passwortFristText } from '../core';
+import { passwortFrist, passwortFristDringend, passwortFristText } from '../core/accounts';
 import { Icon } from '../frame/Icon';
 import { useProfile } from '../frame/ProfileProvider';
 import { oeffnePasswortFormBeimNaechstenMal } from './passwoerter';

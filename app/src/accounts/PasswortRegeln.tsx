@@ -1,4 +1,4 @@
-import { passwortRegelStand, pruefePasswort } from '../core';
+import { passwortRegelStand, pruefePasswort } from '../core/accounts';
 import { Icon } from '../frame/Icon';
 
 // The rule display of every password form: four bars, the count, the four rules.

@@ -1,7 +1,8 @@
 import './sicherheit.css';
 import { useCallback, useEffect, useState, type FormEvent } from 'react';
 import { useAuth } from './AuthProvider';
-import { fmtDay, zweiFaktorText } from '../core';
+import { zweiFaktorText } from '../core/accounts';
+import { fmtDay } from '../core/format';
 import { Icon } from '../frame/Icon';
 import { Eingabe, FehlerBox, Feld, Knopf } from '../frame/ui';
 import { CodeFeld } from './NeuesPasswortFormular';

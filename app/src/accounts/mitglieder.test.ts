@@ -1,5 +1,5 @@
 import { beforeAll, describe, expect, test } from 'vitest';
-import { loadCore } from '../core';
+import { loadCore } from '../core/loader';
 import { rotiereMitVersuchen } from './mitglieder';
 
 type Antwort = { data: unknown; error: { message: string } | null };

@@ -11,7 +11,7 @@ import {
   inhaberwechselFehler,
   rollenwechselFehler,
   sitzungenBeendenFehler,
-} from '../core';
+} from '../core/permissions';
 import type { Organization, Profile, Rolle } from './types';
 
 type Ergebnis = Promise<string | null>;

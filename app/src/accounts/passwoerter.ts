@@ -2,7 +2,7 @@
 // forced renewal. The strength report is cleared after every successful set.
 import { createClient } from '@supabase/supabase-js';
 import { PUBLISHABLE_KEY, SUPABASE_URL, supabase } from '../data/supabase';
-import { bereinigeWiederherstellungscode, pruefePasswort } from '../core';
+import { bereinigeWiederherstellungscode, pruefePasswort } from '../core/accounts';
 import { uebersetzeAuthFehler } from './authFehler';
 import { pruefeCodeGegenWege } from './zweiterFaktor';
 

@@ -1,4 +1,4 @@
-import { darfEinstellungenFuer, darfOperationsFuer } from '../core';
+import { darfEinstellungenFuer, darfOperationsFuer } from '../core/permissions';
 import type { Organization, Profile } from './types';
 
 type ProfilRolle = Pick<Profile, 'role' | 'is_superadmin'>;

@@ -9,7 +9,7 @@ import {
   type ProjektRef,
   type Rechte,
   type RoleLabels,
-} from '../core';
+} from '../core/permissions';
 import { useAuth } from './AuthProvider';
 
 export function usePolierPermissions(): Rechte {

@@ -1,7 +1,7 @@
 // Second factor: the user's TOTP ways, codes checked against them, enrolment and removal.
 import type { Factor } from '@supabase/supabase-js';
 import { supabase } from '../data/supabase';
-import { mfaWegName } from '../core';
+import { mfaWegName } from '../core/accounts';
 import { uebersetzeAuthFehler } from './authFehler';
 
 export interface MfaWeg {

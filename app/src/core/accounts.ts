@@ -1,7 +1,7 @@
 // Password policy (core/accounts).
-import { toLocal } from './dates';
-import { core, whenCoreLoaded } from './loader';
-import type { LocalDateTime } from './types';
+import { parseIsoInstantMs } from './calendar';
+import { toLocal, type LocalDateTime } from './dates';
+import { coreArea } from './loader';
 
 export interface PasswortAnforderung {
   id: 'laenge' | 'klein' | 'gross' | 'ziffer';
@@ -16,8 +16,9 @@ export interface PasswortPruefung {
   fehlertext: string | null;
 }
 
+/** The raw exports of core/wasm/accounts_bindings.cpp. */
 interface AccountsCore {
-  passwordConstants(): {
+  accountsConstants(): {
     PASSWORT_MINDESTLAENGE: number;
     PASSWORT_FRIST_TAGE: number;
     PASSWORT_HINWEIS: string;
@@ -32,7 +33,6 @@ interface AccountsCore {
   zweiFaktorText(wege: number): string;
   nurZiffern(text: string, hoechstens: number): string;
   bereinigeWiederherstellungscode(code: string): string;
-  parseIsoInstantMs(text: string): number | null;
 }
 
 export interface PasswortFrist {
@@ -43,16 +43,14 @@ export interface PasswortFrist {
   termin: string;
 }
 
-const accounts = () => core() as unknown as AccountsCore;
-
 /** Filled by loadCore(). */
 export let PASSWORT_MINDESTLAENGE = 0;
 export let PASSWORT_FRIST_TAGE = 0;
 export let PASSWORT_HINWEIS = '';
 export let PASSWORT_PLATZHALTER = '';
 
-whenCoreLoaded((m) => {
-  const c = (m as unknown as AccountsCore).passwordConstants();
+const accounts = coreArea<AccountsCore>((m) => {
+  const c = m.accountsConstants();
   PASSWORT_MINDESTLAENGE = c.PASSWORT_MINDESTLAENGE;
   PASSWORT_FRIST_TAGE = c.PASSWORT_FRIST_TAGE;
   PASSWORT_HINWEIS = c.PASSWORT_HINWEIS;
@@ -75,7 +73,7 @@ export function passwortRegelStand(passwort: string): string {
  * change in between moves the deadline by nothing. An unreadable time means not weak.
  */
 export function passwortFrist(passwordWeakSince: string | null | undefined, jetzt: Date = new Date()): PasswortFrist {
-  const ms = passwordWeakSince ? accounts().parseIsoInstantMs(passwordWeakSince) : null;
+  const ms = passwordWeakSince ? parseIsoInstantMs(passwordWeakSince) : null;
   return accounts().passwortFrist(ms === null ? null : toLocal(new Date(ms)), toLocal(jetzt));
 }
 

@@ -1,14 +1,40 @@
 // Dates, weeks, months, quarters and German date texts (core/calendar).
-import { core, whenCoreLoaded } from './loader';
-import { dateOrText, fromLocal, toLocal } from './dates';
+import { coreArea } from './loader';
+import { dateOrText, fromLocal, toLocal, type LocalDateTime } from './dates';
+
+/** The raw exports of core/wasm/calendar_bindings.cpp. */
+interface CalendarCore {
+  calendarConstants(): { WEEKDAY_NAMES_DE: string[]; WEEKDAY_SHORT_DE: string[]; MONTH_NAMES_DE: string[] };
+  toDateStr(t: LocalDateTime): string;
+  formatDateDE(d: LocalDateTime | string): string;
+  formatDateShort(t: LocalDateTime): string;
+  weekdayShort(t: LocalDateTime): string;
+  formatDateLongDE(t: LocalDateTime): string;
+  formatMonthYearDE(t: LocalDateTime): string;
+  getISOWeek(t: LocalDateTime): number;
+  getISOWeekYear(t: LocalDateTime): number;
+  startOfDay(t: LocalDateTime): LocalDateTime;
+  endOfDay(t: LocalDateTime): LocalDateTime;
+  startOfWeek(t: LocalDateTime): LocalDateTime;
+  endOfWeek(t: LocalDateTime): LocalDateTime;
+  startOfMonth(t: LocalDateTime): LocalDateTime;
+  endOfMonth(t: LocalDateTime): LocalDateTime;
+  getQuarter(t: LocalDateTime): number;
+  startOfQuarter(t: LocalDateTime): LocalDateTime;
+  endOfQuarter(t: LocalDateTime): LocalDateTime;
+  getDateRange(kind: string, t: LocalDateTime): { start: LocalDateTime; end: LocalDateTime; label: string };
+  addDays(t: LocalDateTime, days: number): LocalDateTime;
+  parseDateStr(text: string): LocalDateTime | null;
+  parseIsoInstantMs(text: string): number | null;
+}
 
 /** Filled by loadCore(); weekday index 0 = Sunday. */
 export const WEEKDAY_NAMES_DE: string[] = [];
 export const WEEKDAY_SHORT_DE: string[] = [];
 export const MONTH_NAMES_DE: string[] = [];
 
-whenCoreLoaded((m) => {
-  const c = m.coreConstants();
+const core = coreArea<CalendarCore>((m) => {
+  const c = m.calendarConstants();
   WEEKDAY_NAMES_DE.splice(0, WEEKDAY_NAMES_DE.length, ...c.WEEKDAY_NAMES_DE);
   WEEKDAY_SHORT_DE.splice(0, WEEKDAY_SHORT_DE.length, ...c.WEEKDAY_SHORT_DE);
   MONTH_NAMES_DE.splice(0, MONTH_NAMES_DE.length, ...c.MONTH_NAMES_DE);
@@ -111,4 +137,9 @@ export function addDays(date: Date, days: number): Date {
 export function parseDateStr(text: string | null | undefined): Date | null {
   const t = core().parseDateStr(text ?? '');
   return t ? fromLocal(t) : null;
+}
+
+/** ISO 8601 instant -> milliseconds since the epoch, or null when unreadable. */
+export function parseIsoInstantMs(text: string | null | undefined): number | null {
+  return core().parseIsoInstantMs(text ?? '');
 }

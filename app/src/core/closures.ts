@@ -1,7 +1,22 @@
 // Month closures and the lock test (core/closures).
-import { core } from './loader';
-import { dateOrText } from './dates';
-import type { MonthClosureLike } from './types';
+import { coreArea } from './loader';
+import { dateOrText, type LocalDateTime } from './dates';
+
+export interface MonthClosureLike {
+  id?: string;
+  user_id: string;
+  year: number;
+  month: number;
+}
+
+/** The raw exports of core/wasm/closures_bindings.cpp. */
+interface ClosuresCore {
+  closureKey(userId: string, year: number, month: number): string;
+  isMonthLocked(closures: MonthClosureLike[], userId: string, date: LocalDateTime | string, enabled: boolean): boolean;
+  findClosureIndex(closures: MonthClosureLike[], userId: string, year: number, month: number): number;
+}
+
+const core = coreArea<ClosuresCore>();
 
 /** "<user id>:2026-05" */
 export function closureKey(userId: string, year: number, month: number): string {

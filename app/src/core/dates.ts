@@ -1,5 +1,15 @@
-// JS Date (local time) <-> the core's wall-clock struct.
-import type { LocalDateTime } from './types';
+// JS Date (local time) <-> the core's wall-clock struct, which every area's dates cross as.
+
+/** Local wall-clock date and time; month 1-12. */
+export interface LocalDateTime {
+  year: number;
+  month: number;
+  day: number;
+  hour: number;
+  minute: number;
+  second: number;
+  millisecond: number;
+}
 
 const num = (n: number) => (Number.isFinite(n) ? n : 0);
 

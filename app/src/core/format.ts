@@ -1,6 +1,15 @@
-// German number, currency and date texts (core/format, core/money).
-import { core } from './loader';
-import { dateOrText } from './dates';
+// German number, currency and date texts (core/format).
+import { coreArea } from './loader';
+import { dateOrText, type LocalDateTime } from './dates';
+
+/** The raw exports of core/wasm/format_bindings.cpp. */
+interface FormatCore {
+  fmtEUR(amount: number | null): string;
+  fmtDay(date: LocalDateTime | string | null): string;
+  formatDecimalComma(value: number, decimals: number): string;
+}
+
+const core = coreArea<FormatCore>();
 
 /** "1.234,56 €"; "–" for none or not a number. */
 export function fmtEUR(amount: number | null | undefined): string {
@@ -17,7 +26,3 @@ export function formatDecimalComma(value: number, decimals: number): string {
   return core().formatDecimalComma(value, decimals);
 }
 
-/** Cents, halves away from zero (1.005 -> 1.01). */
-export function roundCents(amount: number): number {
-  return core().roundCents(amount);
-}

@@ -1,9 +1,12 @@
-// Loads the WebAssembly core once; every wrapper reads the loaded module from here.
-import type { CoreModule } from './types';
+// Loads the WebAssembly core once and hands it to the areas: each area file (timecalc.ts,
+// permissions.ts, …) declares the raw exports of its own binding file (core/wasm/<area>_bindings.cpp).
 
-let loaded: CoreModule | null = null;
-let loading: Promise<CoreModule> | null = null;
-const onLoad: Array<(m: CoreModule) => void> = [];
+// The embind module; only the areas know its shape.
+type RawModule = object;
+
+let loaded: RawModule | null = null;
+let loading: Promise<void> | null = null;
+const onLoad: Array<(m: RawModule) => void> = [];
 
 const isNode =
   typeof process !== 'undefined' && typeof process.versions === 'object' && !!process.versions?.node;
@@ -26,32 +29,31 @@ async function nodeOptions(): Promise<Record<string, unknown>> {
   return { wasmBinary: readFileSync(wasmPath) };
 }
 
-export function loadCore(): Promise<CoreModule> {
+export function loadCore(): Promise<void> {
   loading ??= (async () => {
     const options = isNode ? await nodeOptions() : {};
     const factory = (await import('./generated/brixel_core.mjs')).default as unknown as (
       opts: Record<string, unknown>,
-    ) => Promise<CoreModule>;
+    ) => Promise<RawModule>;
     const m = await factory(options);
     loaded = m;
     for (const fn of onLoad) fn(m);
-    return m;
   })();
   return loading;
 }
 
-export function isCoreLoaded(): boolean {
-  return loaded !== null;
-}
-
-// The loaded module; calling a wrapper before loadCore() resolved is a programming error.
-export function core(): CoreModule {
-  if (!loaded) throw new Error('[Core] loadCore() must finish before the core is used');
-  return loaded;
-}
-
-// Runs fn once the core is loaded (at once if it already is).
-export function whenCoreLoaded(fn: (m: CoreModule) => void): void {
-  if (loaded) fn(loaded);
-  else onLoad.push(fn);
+/**
+ * An area's access to the core, typed with the area's own raw interface. `init` runs once the
+ * core is loaded (at once if it already is), e.g. to fill the area's constants. Calling the
+ * returned accessor before loadCore() resolved is a programming error.
+ */
+export function coreArea<Raw>(init?: (raw: Raw) => void): () => Raw {
+  if (init) {
+    if (loaded) init(loaded as Raw);
+    else onLoad.push((m) => init(m as Raw));
+  }
+  return () => {
+    if (!loaded) throw new Error('[Core] loadCore() must finish before the core is used');
+    return loaded as Raw;
+  };
 }

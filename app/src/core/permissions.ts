@@ -1,5 +1,5 @@
 // Roles, permission sets and module switches (core/permissions); the server computes the same.
-import { core, whenCoreLoaded } from './loader';
+import { coreArea } from './loader';
 
 export type Rechte = Record<string, boolean>;
 export interface RoleLabels {
@@ -40,8 +40,9 @@ interface Constants {
   TEXTE: Record<string, string>;
 }
 
+/** The raw exports of core/wasm/permissions_bindings.cpp. */
 interface PermissionsCore {
-  permissionConstants(): Constants;
+  permissionsConstants(): Constants;
   getPolierPermissions(stored: string): Rechte;
   getMemberPermissions(stored: string): Rechte;
   getEnabledModules(stored: string): Rechte;
@@ -67,7 +68,6 @@ interface PermissionsCore {
   rollenFrage(name: string, befoerdern: boolean, storedLabels: string): string;
 }
 
-const p = () => core() as unknown as PermissionsCore;
 // Stored organisation values as the JSON text the core reads.
 const text = (stored: unknown) => (stored === undefined || stored === null ? '' : JSON.stringify(stored));
 
@@ -93,8 +93,8 @@ export let DEFAULT_TIME_TRACKING_ROLES: string[] = [];
 export let POLIER_SETTINGS_COLUMNS: string[] = [];
 export let RECHTE_TEXTE: Record<string, string> = {};
 
-whenCoreLoaded((m) => {
-  const c = (m as unknown as PermissionsCore).permissionConstants();
+const p = coreArea<PermissionsCore>((m) => {
+  const c = m.permissionsConstants();
   POLIER_PERMISSION_ORDER = c.POLIER.order;
   POLIER_PERMISSION_LABELS = c.POLIER.labels;
   POLIER_PERMISSION_DESCRIPTIONS = c.POLIER.descriptions;

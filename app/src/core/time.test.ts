@@ -1,7 +1,12 @@
 // Runs the native case table (core/tests/cases) against the WASM build.
 import { readFileSync } from 'node:fs';
 import { beforeAll, describe, expect, it } from 'vitest';
-import * as c from './index';
+import * as calendar from './calendar';
+import * as closures from './closures';
+import * as format from './format';
+import { loadCore } from './loader';
+import * as money from './money';
+import * as timecalc from './timecalc';
 
 type Json = any; // case tables are heterogeneous by design
 const table: Record<string, Json> = JSON.parse(
@@ -32,48 +37,48 @@ function cases(name: string): Array<{ args: Json[]; expect: Json }> {
 
 // group name -> how one case is run through the wrappers
 const runners: Record<string, (a: Json[]) => unknown> = {
-  calcNetMinutes: (a) => c.calcNetMinutes(a[0], a[1], a[2]),
-  calcNetMinutesStrict: (a) => c.calcNetMinutesStrict(a[0], a[1], a[2]),
-  calcNetMinutesPayroll: (a) => c.calcNetMinutesPayroll(a[0], a[1], a[2]),
-  parseClockTime: (a) => c.parseClockTime(a[0]),
-  parseMins: (a) => c.parseMins(a[0]),
-  formatHours: (a) => c.formatHours(a[0]),
-  formatBalance: (a) => c.formatBalance(a[0]),
-  formatOvertimeEstimate: (a) => c.formatOvertimeEstimate(a[0]),
-  formatDecimalHours: (a) => c.formatDecimalHours(a[0], a[1]),
-  formatDuration: (a) => c.formatDuration(a[0]),
-  formatRounded: (a) => c.formatRounded(date(a[0]), a[1]),
-  roundToInterval: (a) => c.roundToInterval(date(a[0]), a[1]),
-  roundStampedPause: (a) => c.roundStampedPause(a[0], a[1]),
-  autoPauseText: (a) => c.autoPauseText(a[0], a[1]),
-  parseAutoPauseRule: (a) => c.parseAutoPauseRule(a[0]),
-  toDateStr: (a) => c.toDateStr(date(a[0])),
-  formatDateDE: (a) => c.formatDateDE(date(a[0])),
-  formatDateDE_text: (a) => c.formatDateDE(a[0]),
-  formatDateShort: (a) => c.formatDateShort(date(a[0])),
-  weekdayShort: (a) => c.weekdayShort(date(a[0])),
-  isoWeek: (a) => [c.getISOWeek(date(a[0])), c.getISOWeekYear(date(a[0]))],
-  startOfWeek: (a) => dateText(c.startOfWeek(date(a[0]))),
-  startOfMonth: (a) => dateText(c.startOfMonth(date(a[0]))),
-  endOfMonth: (a) => dateText(c.endOfMonth(date(a[0]))),
+  calcNetMinutes: (a) => timecalc.calcNetMinutes(a[0], a[1], a[2]),
+  calcNetMinutesStrict: (a) => timecalc.calcNetMinutesStrict(a[0], a[1], a[2]),
+  calcNetMinutesPayroll: (a) => timecalc.calcNetMinutesPayroll(a[0], a[1], a[2]),
+  parseClockTime: (a) => timecalc.parseClockTime(a[0]),
+  parseMins: (a) => timecalc.parseMins(a[0]),
+  formatHours: (a) => timecalc.formatHours(a[0]),
+  formatBalance: (a) => timecalc.formatBalance(a[0]),
+  formatOvertimeEstimate: (a) => timecalc.formatOvertimeEstimate(a[0]),
+  formatDecimalHours: (a) => timecalc.formatDecimalHours(a[0], a[1]),
+  formatDuration: (a) => timecalc.formatDuration(a[0]),
+  formatRounded: (a) => timecalc.formatRounded(date(a[0]), a[1]),
+  roundToInterval: (a) => timecalc.roundToInterval(date(a[0]), a[1]),
+  roundStampedPause: (a) => timecalc.roundStampedPause(a[0], a[1]),
+  autoPauseText: (a) => timecalc.autoPauseText(a[0], a[1]),
+  parseAutoPauseRule: (a) => timecalc.parseAutoPauseRule(a[0]),
+  toDateStr: (a) => calendar.toDateStr(date(a[0])),
+  formatDateDE: (a) => calendar.formatDateDE(date(a[0])),
+  formatDateDE_text: (a) => calendar.formatDateDE(a[0]),
+  formatDateShort: (a) => calendar.formatDateShort(date(a[0])),
+  weekdayShort: (a) => calendar.weekdayShort(date(a[0])),
+  isoWeek: (a) => [calendar.getISOWeek(date(a[0])), calendar.getISOWeekYear(date(a[0]))],
+  startOfWeek: (a) => dateText(calendar.startOfWeek(date(a[0]))),
+  startOfMonth: (a) => dateText(calendar.startOfMonth(date(a[0]))),
+  endOfMonth: (a) => dateText(calendar.endOfMonth(date(a[0]))),
   getDateRange: (a) => {
-    const r = c.getDateRange(a[0], date(a[1]));
+    const r = calendar.getDateRange(a[0], date(a[1]));
     return { start: dateText(r.start), end: dateText(r.end), label: r.label };
   },
   quarter: (a) => ({
-    quarter: c.getQuarter(date(a[0])),
-    start: dateText(c.startOfQuarter(date(a[0]))),
-    end: dateText(c.endOfQuarter(date(a[0]))),
+    quarter: calendar.getQuarter(date(a[0])),
+    start: dateText(calendar.startOfQuarter(date(a[0]))),
+    end: dateText(calendar.endOfQuarter(date(a[0]))),
   }),
-  closureKey: (a) => c.closureKey(a[0], a[1], a[2]),
-  fmtEUR: (a) => c.fmtEUR(a[0] === 'NaN' ? Number.NaN : a[0]),
-  roundCents: (a) => c.roundCents(a[0]),
-  fmtDay: (a) => c.fmtDay(date(a[0])),
-  fmtDay_text: (a) => c.fmtDay(a[0]),
+  closureKey: (a) => closures.closureKey(a[0], a[1], a[2]),
+  fmtEUR: (a) => format.fmtEUR(a[0] === 'NaN' ? Number.NaN : a[0]),
+  roundCents: (a) => money.roundCents(a[0]),
+  fmtDay: (a) => format.fmtDay(date(a[0])),
+  fmtDay_text: (a) => format.fmtDay(a[0]),
 };
 
 beforeAll(async () => {
-  await c.loadCore();
+  await loadCore();
 });
 
 describe('core case table (WASM)', () => {
@@ -92,9 +97,9 @@ describe('core case table (WASM)', () => {
 
   it('pauses: calculatePauses then applyAutoPause', () => {
     for (const k of cases('pauses') as Json[]) {
-      const rule = k.rule ?? c.DEFAULT_AUTO_PAUSE_RULE;
-      const stamps: Array<c.StampLike & { id: string }> = k.stamps;
-      const r = c.applyAutoPause(c.calculatePauses(stamps), rule);
+      const rule = k.rule ?? timecalc.DEFAULT_AUTO_PAUSE_RULE;
+      const stamps: Array<timecalc.StampLike & { id: string }> = k.stamps;
+      const r = timecalc.applyAutoPause(timecalc.calculatePauses(stamps), rule);
       const got = {
         ids: r.stamps.map((s) => s.id),
         pauses: r.stamps.map((s) => s.pauseMin),
@@ -110,32 +115,32 @@ describe('core case table (WASM)', () => {
   it('closures: isMonthLocked and findClosure', () => {
     const g = table.closures;
     for (const k of g.isMonthLocked) {
-      expect(c.isMonthLocked(g.fixture, k.args[0], date(k.args[1]), k.args[2]), JSON.stringify(k.args)).toBe(k.expect);
+      expect(closures.isMonthLocked(g.fixture, k.args[0], date(k.args[1]), k.args[2]), JSON.stringify(k.args)).toBe(k.expect);
     }
     for (const k of g.findClosure) {
-      expect(c.findClosure(g.fixture, k.args[0], k.args[1], k.args[2])?.id ?? null).toBe(k.expect);
+      expect(closures.findClosure(g.fixture, k.args[0], k.args[1], k.args[2])?.id ?? null).toBe(k.expect);
     }
   });
 });
 
 describe('wrappers', () => {
   it('fill the constants on load', () => {
-    expect(c.ROUNDING_OPTIONS).toEqual([1, 5, 10, 15, 30]);
-    expect(c.DEFAULT_AUTO_PAUSE_RULE).toEqual({ enabled: true, afterMinutes: 360, pauseMinutes: 30 });
-    expect(c.AUTO_PAUSE_AFTER_OPTIONS).toEqual([240, 300, 360, 420, 480, 540, 600]);
-    expect(c.AUTO_PAUSE_MINUTES_OPTIONS).toEqual([15, 30, 45, 60, 75, 90]);
-    expect(c.DEFAULT_ROUNDING_MINUTES).toBe(15);
-    expect(c.DEFAULT_PAUSE_ROUNDING_MINUTES).toBe(5);
+    expect(timecalc.ROUNDING_OPTIONS).toEqual([1, 5, 10, 15, 30]);
+    expect(timecalc.DEFAULT_AUTO_PAUSE_RULE).toEqual({ enabled: true, afterMinutes: 360, pauseMinutes: 30 });
+    expect(timecalc.AUTO_PAUSE_AFTER_OPTIONS).toEqual([240, 300, 360, 420, 480, 540, 600]);
+    expect(timecalc.AUTO_PAUSE_MINUTES_OPTIONS).toEqual([15, 30, 45, 60, 75, 90]);
+    expect(timecalc.DEFAULT_ROUNDING_MINUTES).toBe(15);
+    expect(timecalc.DEFAULT_PAUSE_ROUNDING_MINUTES).toBe(5);
   });
 
   it('read date texts as calendar dates and other texts as points in time', () => {
-    expect(c.fmtDay('2026-01-05')).toBe('05.01.2026');
+    expect(format.fmtDay('2026-01-05')).toBe('05.01.2026');
     const instant = new Date(2026, 0, 5, 23, 30).toISOString();
-    expect(c.formatDateDE(instant)).toBe('05.01.2026');
-    expect(c.fmtDay(null)).toBe('–');
-    expect(c.fmtDay(new Date(Number.NaN))).toBe('–');
-    expect(c.isMonthLocked([{ user_id: 'u', year: 2026, month: 5 }], 'u', '2026-05-31', true)).toBe(true);
-    expect(c.parseDateStr('2026-02-29')).toBeNull();
-    expect(dateText(c.parseDateStr('2028-02-29')!)).toBe('2028-02-29 00:00:00.000');
+    expect(calendar.formatDateDE(instant)).toBe('05.01.2026');
+    expect(format.fmtDay(null)).toBe('–');
+    expect(format.fmtDay(new Date(Number.NaN))).toBe('–');
+    expect(closures.isMonthLocked([{ user_id: 'u', year: 2026, month: 5 }], 'u', '2026-05-31', true)).toBe(true);
+    expect(calendar.parseDateStr('2026-02-29')).toBeNull();
+    expect(dateText(calendar.parseDateStr('2028-02-29')!)).toBe('2028-02-29 00:00:00.000');
   });
 });

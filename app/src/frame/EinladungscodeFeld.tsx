@@ -1,7 +1,7 @@
 // The drawer's invite code (admins in the Operations face): share it, or draw a new one.
 import { useState } from 'react';
 import { useAuth } from '../accounts/AuthProvider';
-import { einladungsText } from '../core';
+import { einladungsText } from '../core/permissions';
 import { useAppMode } from './ForceOpsProvider';
 import { Alert } from './meldung';
 import { Feld, Knopf } from './ui';

@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, type ReactNode } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import { useAuth } from '../accounts/AuthProvider';
-import { passwortFrist } from '../core';
+import { passwortFrist } from '../core/accounts';
 import { useAppMode } from './ForceOpsProvider';
 import { entscheideRoute } from './routeGate';
 import { pfad, segmente } from './routen';

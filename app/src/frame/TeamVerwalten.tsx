@@ -12,7 +12,7 @@ import {
   inhaberNichtAdminText,
   rollenFrage,
   zitiert,
-} from '../core';
+} from '../core/permissions';
 import type { Rolle } from '../accounts/types';
 import { useAppMode } from './ForceOpsProvider';
 import { Alert } from './meldung';

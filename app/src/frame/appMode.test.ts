@@ -1,5 +1,5 @@
 import { beforeAll, describe, expect, test } from 'vitest';
-import { loadCore } from '../core';
+import { loadCore } from '../core/loader';
 import { darfOperations, hatRolleFuer } from '../accounts/rechte';
 import type { Rolle } from '../accounts/types';
 import { berechneAppMode } from './appMode';

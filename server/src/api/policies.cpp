@@ -120,4 +120,10 @@ const Policy* find_policy(std::string_view name) {
   return found == policies.end() ? nullptr : &found->second;
 }
 
+std::vector<const Policy*> all_policies() {
+  std::vector<const Policy*> all;
+  for (const auto& policy : build()) all.push_back(find_policy(policy.name));
+  return all;
+}
+
 }  // namespace brixel::api

@@ -34,6 +34,8 @@ struct Policy {
 };
 
 const Policy* find_policy(std::string_view name);
+// Every table and view of the API.
+std::vector<const Policy*> all_policies();
 
 // A predicate with `{t}` replaced and caller values turned into bound parameters.
 std::string bind_predicate(const std::string& predicate, const std::string& alias,

@@ -1,7 +1,7 @@
 import { useState, type FormEvent } from 'react';
 import { useNavigate } from 'react-router';
 import { useAuth } from '../../accounts/AuthProvider';
-import { nurZiffern } from '../../core';
+import { nurZiffern } from '../../core/accounts';
 import { Icon } from '../../frame/Icon';
 import { Eingabe, FehlerBox, Feld, Knopf } from '../../frame/ui';
 

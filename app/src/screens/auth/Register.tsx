@@ -3,7 +3,7 @@ import { useNavigate } from 'react-router';
 import { useAuth } from '../../accounts/AuthProvider';
 import { PasswortRegeln } from '../../accounts/PasswortRegeln';
 import { GEWERKE, geburtstagEingabe, geburtstagIso } from '../../accounts/registrierung';
-import { pruefePasswort } from '../../core';
+import { pruefePasswort } from '../../core/accounts';
 import { serverSeite, supabase } from '../../data/supabase';
 import { Icon } from '../../frame/Icon';
 import { Auswahl, Eingabe, FehlerBox, Feld, Knopf, PasswortEingabe } from '../../frame/ui';

@@ -1,7 +1,8 @@
 import { useCallback, useEffect, useState } from 'react';
 import { useNavigate } from 'react-router';
 import { useAuth } from '../../accounts/AuthProvider';
-import { formatDateLongDE, formatHours } from '../../core';
+import { formatDateLongDE } from '../../core/calendar';
+import { formatHours } from '../../core/timecalc';
 import { ladeAlle } from '../../data/ladeAlle';
 import { protokolliereFehler } from '../../data/fehler';
 import { supabase } from '../../data/supabase';

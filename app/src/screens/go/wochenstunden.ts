@@ -1,6 +1,7 @@
 // The Go start screen's "Stunden diese Woche": net minutes of the entries from Monday to
 // Sunday of the current week; entries on later (or earlier) dates do not count.
-import { calcNetMinutes, endOfWeek, startOfWeek, toDateStr } from '../../core';
+import { endOfWeek, startOfWeek, toDateStr } from '../../core/calendar';
+import { calcNetMinutes } from '../../core/timecalc';
 
 export interface EintragZeit {
   date: string;

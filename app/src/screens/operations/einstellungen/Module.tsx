@@ -1,7 +1,7 @@
 // "Module": shown to everyone on the screen; switchable by admins and poliers with manage_settings.
 import { useAuth } from '../../../accounts/AuthProvider';
 import { ModulListe } from '../../../accounts/ModulListe';
-import { darfEinstellungenFuer } from '../../../core';
+import { darfEinstellungenFuer } from '../../../core/permissions';
 
 export function Module() {
   const { profile, organization } = useAuth();

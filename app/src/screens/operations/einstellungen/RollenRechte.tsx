@@ -15,7 +15,7 @@ import {
   getTimeTrackingRoles,
   type Rechte,
   type RoleLabels,
-} from '../../../core';
+} from '../../../core/permissions';
 import { Alert } from '../../../frame/meldung';
 import { Schalter } from '../../../frame/Schalter';
 import { Eingabe, Feld } from '../../../frame/ui';

@@ -1,7 +1,64 @@
 // Time arithmetic, hour texts, rounding and pause rules (core/timecalc).
-import { core, whenCoreLoaded } from './loader';
-import { toLocal } from './dates';
-import type { AutoPauseRule, ClockTime, StampLike } from './types';
+import { coreArea } from './loader';
+import { toLocal, type LocalDateTime } from './dates';
+
+export interface ClockTime {
+  hour: number;
+  minute: number;
+}
+
+export interface AutoPauseRule {
+  enabled: boolean;
+  afterMinutes: number;
+  pauseMinutes: number;
+}
+
+/** The stamp fields the pause rules read; other fields pass through untouched. */
+export interface StampLike {
+  startTime: string;
+  roundedFrom: string;
+  roundedTo?: string | null;
+  pauseMin?: number;
+}
+
+interface RawStampResult {
+  index: number;
+  pauseMin: number;
+}
+
+/** The raw exports of core/wasm/timecalc_bindings.cpp. */
+interface TimecalcCore {
+  timecalcConstants(): {
+    ROUNDING_OPTIONS: number[];
+    DEFAULT_ROUNDING_MINUTES: number;
+    DEFAULT_PAUSE_ROUNDING_MINUTES: number;
+    DEFAULT_AUTO_PAUSE_RULE: AutoPauseRule;
+    AUTO_PAUSE_AFTER_OPTIONS: number[];
+    AUTO_PAUSE_MINUTES_OPTIONS: number[];
+  };
+  calcNetMinutes(start: string, end: string, pause: unknown): number;
+  calcNetMinutesStrict(start: string, end: string, pause: string): number;
+  calcNetMinutesPayroll(start: string, end: string, pause: unknown): number;
+  parseClockTime(text: string): ClockTime | null;
+  parseMins(text: string): number;
+  formatClockTime(t: ClockTime): string;
+  formatHours(minutes: number): string;
+  formatBalance(minutes: number): string;
+  formatOvertimeEstimate(minutes: number): string;
+  formatDecimalHours(minutes: number, decimals: number): string;
+  formatDuration(minutes: number): string;
+  roundToInterval(t: LocalDateTime, step: number): ClockTime;
+  formatRounded(t: LocalDateTime, step: number): string;
+  roundStampedPause(ms: number, step: number): number;
+  calculatePauses(stamps: StampLike[]): RawStampResult[];
+  applyAutoPause(
+    stamps: StampLike[],
+    rule: AutoPauseRule,
+  ): { stamps: RawStampResult[]; autoApplied: boolean; autoMinutes: number };
+  autoPauseText(autoMinutes: number, afterMinutes: number): string;
+  parseAutoPauseRule(stored: string | null): AutoPauseRule;
+  autoPauseRuleToJson(rule: AutoPauseRule): string;
+}
 
 /** Allowed steps for `rounding_minutes` / `pause_rounding_minutes`. Filled by loadCore(). */
 export const ROUNDING_OPTIONS: number[] = [];
@@ -12,8 +69,8 @@ export const DEFAULT_AUTO_PAUSE_RULE: AutoPauseRule = { enabled: true, afterMinu
 export let DEFAULT_ROUNDING_MINUTES = 0;
 export let DEFAULT_PAUSE_ROUNDING_MINUTES = 0;
 
-whenCoreLoaded((m) => {
-  const c = m.coreConstants();
+const core = coreArea<TimecalcCore>((m) => {
+  const c = m.timecalcConstants();
   ROUNDING_OPTIONS.splice(0, ROUNDING_OPTIONS.length, ...c.ROUNDING_OPTIONS);
   AUTO_PAUSE_AFTER_OPTIONS.splice(0, AUTO_PAUSE_AFTER_OPTIONS.length, ...c.AUTO_PAUSE_AFTER_OPTIONS);
   AUTO_PAUSE_MINUTES_OPTIONS.splice(0, AUTO_PAUSE_MINUTES_OPTIONS.length, ...c.AUTO_PAUSE_MINUTES_OPTIONS);
