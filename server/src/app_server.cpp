@@ -102,6 +102,7 @@ AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>(
       *s.database, *s.objects, s.keys,
       secrets::load_or_create(s.options.data_dir, "storage_secret", "BRIXEL_STORAGE_SECRET", secrets::new_signing_secret),
       s.options.public_url});
+  s.storage->quota_bytes = storage::quota_bytes(s.options.storage_quota_mb);
 
   s.static_files = std::make_unique<http::StaticFiles>(s.options.app_dir);
   if (!s.static_files->has_index()) log::line("server", "Keine gebaute App in " + s.options.app_dir.string());

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@ struct AppServerOptions {
   unsigned short port = 8080;
   std::string database_url;  // empty: SQLite in the data directory
   std::string public_url;    // address users reach the server at; empty: the page's own origin
+  std::uint64_t storage_quota_mb = 0;  // per organisation; 0: BRIXEL_STORAGE_QUOTA_MB or the default
 };
 
 // Wires storage, services and routes together and runs the HTTP server.

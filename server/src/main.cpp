@@ -12,7 +12,7 @@ namespace {
 
 void usage() {
   std::cerr << "Aufruf: brixel-server [--data-dir DIR] [--port PORT] [--address ADDR] "
-               "[--app-dir DIR] [--db URL] [--public-url URL]\n";
+               "[--app-dir DIR] [--db URL] [--public-url URL] [--storage-quota-mb MB]\n";
 }
 
 }  // namespace
@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     else if (arg == "--app-dir") options.app_dir = value();
     else if (arg == "--db") options.database_url = value();
     else if (arg == "--public-url") options.public_url = value();
+    else if (arg == "--storage-quota-mb") options.storage_quota_mb = std::stoull(value());
     else {
       usage();
       return 2;
