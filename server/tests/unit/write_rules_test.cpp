@@ -55,7 +55,7 @@ TEST(ServerColumns, StampTheTimeTables) {
             object(R"({"note":"x"})"));
 }
 
-TEST(ConflictTarget, OnlyWholeUnreadableFreeKeys) {
+TEST(ConflictTarget, OnlyWholeKeysWithoutMasks) {
   schema::Catalog catalog(schema::product_migrations());
   auto resource = [&](const char* name) {
     const api::Policy* found = api::find_policy(name);
