@@ -78,8 +78,10 @@ void WriteGuard::check_update(const StoredRow& values, const std::string& target
   for (const auto& key : unique_keys(*resource_.table))
     if (touches(key, values)) keys.push_back(key);
   bool references = false;
-  for (const auto& [name, value] : values)
-    references = references || !resource_.table->column(name)->references_table.empty();
+  for (const auto& [name, value] : values) {
+    const schema::Column* column = resource_.table->column(name);
+    references = references || (!column->references_table.empty() && column->enforced);
+  }
   if (keys.empty() && !references) return;
 
   const std::string table = quote_identifier(resource_.table->name);
