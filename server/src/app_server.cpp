@@ -106,6 +106,7 @@ AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>(
       *s.database, *s.objects, s.keys,
       secrets::load_or_create(s.options.data_dir, "storage_secret", "BRIXEL_STORAGE_SECRET", secrets::new_signing_secret),
       s.public_url});
+  s.storage->quota_bytes = storage::quota_bytes(s.options.storage_quota_mb);
 
   // An operator's own terms and privacy pages in <data-dir>/rechtliches/ replace the shipped ones.
   s.static_files = std::make_unique<http::StaticFiles>(

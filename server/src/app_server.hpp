@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ struct AppServerOptions {
   std::size_t max_connections = 0;           // 0: from the open-file limit
   int request_timeout_seconds = 30;
   int idle_timeout_seconds = 60;
+  std::uint64_t storage_quota_mb = 0;  // per organisation; 0: BRIXEL_STORAGE_QUOTA_MB or the default
 };
 
 // Wires storage, services and routes together and runs the HTTP server.

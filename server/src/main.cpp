@@ -14,7 +14,8 @@ namespace {
 void usage() {
   std::cerr << "Aufruf: brixel-server [--data-dir DIR] [--port PORT] [--address ADDR] "
                "[--app-dir DIR] [--db URL] [--public-url URL] [--trusted-proxy ADDR[,ADDR…]] "
-               "[--max-connections N] [--request-timeout SEKUNDEN] [--idle-timeout SEKUNDEN]\n";
+               "[--max-connections N] [--request-timeout SEKUNDEN] [--idle-timeout SEKUNDEN] "
+               "[--storage-quota-mb MB]\n";
 }
 
 // A whole number in [low, high]; anything else ends the start with the usage text.
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     else if (arg == "--max-connections") options.max_connections = static_cast<std::size_t>(number(value(), 1, 1 << 24));
     else if (arg == "--request-timeout") options.request_timeout_seconds = static_cast<int>(number(value(), 1, 3600));
     else if (arg == "--idle-timeout") options.idle_timeout_seconds = static_cast<int>(number(value(), 1, 3600));
+    else if (arg == "--storage-quota-mb") options.storage_quota_mb = static_cast<std::uint64_t>(number(value(), 1, 1LL << 40));
     else {
       usage();
       return 2;

@@ -10,9 +10,18 @@ void fail(unsigned status, std::string code, std::string message, std::string de
                               std::move(hint)});
 }
 
+namespace {
+constexpr const char* too_complex_code = "54001";
+constexpr const char* too_complex_message = "query is too complex";
+}  // namespace
+
+void fail_too_complex(std::string details) { fail(400, too_complex_code, too_complex_message, std::move(details)); }
+
 ApiError from_db_error(const db::DbError& error) {
   unsigned status = 400;
   const std::string& code = error.code;
+  // Program limits (class 54): the engine's own wording names its settings, not the query.
+  if (code.starts_with("54")) return ApiError{400, too_complex_code, too_complex_message, {}, {}};
   if (code == "23505" || code == "23503") status = 409;
   else if (code == "42501") status = 403;
   else if (code == "55P03" || code == "40001" || code == "40P01") status = 503;

@@ -17,6 +17,9 @@ struct ApiError {
 
 [[noreturn]] void fail(unsigned status, std::string code, std::string message,
                        std::string details = {}, std::string hint = {});
+// A query beyond what the engines run (nesting, width, bound values): 400, the same answer
+// whether the planner or the engine finds it.
+[[noreturn]] void fail_too_complex(std::string details = {});
 ApiError from_db_error(const db::DbError& error);
 http::Response error_response(const http::Request& request, const ApiError& error);
 

@@ -19,6 +19,26 @@ struct UpdateRule {
   std::set<std::string> columns;      // which columns may change (empty: none)
 };
 
+// A column the server fills from the caller or the clock; whatever the client sends for it
+// is dropped.
+struct ServerColumn {
+  enum class Source { caller, now };
+  std::string column;
+  Source source = Source::caller;
+  // Set only when the write names this column: the server value when it gets a value,
+  // null when it is cleared (e.g. `deleted_by` follows `deleted_at`).
+  std::string follows;
+  // Insert: set only when the client sends the column with a value, null otherwise.
+  bool when_sent = false;
+  // Update: a write of nothing but these columns leaves the value as it is.
+  std::set<std::string> quiet;
+};
+
+struct ServerColumns {
+  std::vector<ServerColumn> insert;
+  std::vector<ServerColumn> update;
+};
+
 struct Policy {
   std::string name;          // table or view name in the API
   std::string source_table;  // base table
@@ -31,6 +51,7 @@ struct Policy {
   std::optional<std::string> delete_using;
   // Columns replaced by an expression for reading (masking).
   std::map<std::string, std::string> masks;
+  ServerColumns server_columns;
 };
 
 const Policy* find_policy(std::string_view name);

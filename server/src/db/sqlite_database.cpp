@@ -224,6 +224,9 @@ class SqliteConnection final : public Session {
       return DbError("23503", "insert or update violates foreign key constraint");
     if (message.find("database is locked") != std::string::npos)
       return DbError("55P03", "could not obtain lock: database is busy");
+    // SQLite's compile-time limits: expression depth, parser stack, variables, columns, sizes.
+    for (const char* limit : {"too large", "too many", "too big", "stack overflow", "too complex"})
+      if (message.find(limit) != std::string::npos) return DbError("54001", message);
     return DbError("XX000", message);
   }
 

@@ -1,5 +1,6 @@
 #include <boost/json.hpp>
 #include <chrono>
+#include <cmath>
 #include <map>
 
 #include "api/error.hpp"
@@ -41,6 +42,21 @@ std::string text(const boost::json::object& body, std::string_view name) {
   if (!value || value->is_null()) return {};
   if (!value->is_string()) refuse(bh::status::bad_request, "Ungültiger Wert für " + std::string(name));
   return std::string(value->as_string());
+}
+
+// `expiresIn`: whole seconds from one second to seven days; an hour when absent.
+long long download_lifetime(const boost::json::object& body) {
+  const auto* value = body.if_contains("expiresIn");
+  if (!value || value->is_null()) return 3600;
+  double seconds = 0;
+  if (value->is_int64()) seconds = static_cast<double>(value->as_int64());
+  else if (value->is_uint64()) seconds = static_cast<double>(value->as_uint64());
+  else if (value->is_double()) seconds = value->as_double();
+  else refuse(bh::status::bad_request, "Ungültige Gültigkeitsdauer");
+  if (!(seconds >= 1 && seconds <= static_cast<double>(max_download_lifetime)) || seconds != std::floor(seconds))
+    refuse(bh::status::bad_request, "Ungültige Gültigkeitsdauer: ganze Sekunden von 1 bis " +
+                                        std::to_string(max_download_lifetime) + " erwartet");
+  return static_cast<long long>(seconds);
 }
 
 // A key inside the caller's own area of the bucket.
@@ -108,17 +124,9 @@ boost::json::object storage_sign(const storage::StorageService& service, const a
     if (size) storage::count_bytes(service.database, bucket->name, key, -static_cast<std::int64_t>(*size));
     return {{"deleted", size ? 1 : 0}};
   }
-  long long lifetime = upload_lifetime;
-  if (action == Action::get) {
-    lifetime = 3600;
-    if (const auto* value = body.if_contains("expiresIn"); value && !value->is_null()) {
-      bool whole = value->is_int64() || value->is_uint64() || (value->is_double() && value->as_double() == static_cast<double>(static_cast<long long>(value->as_double())));
-      if (!value->is_number() || !whole) refuse(bh::status::bad_request, "Ungültige Gültigkeitsdauer");
-      lifetime = value->to_number<long long>();
-      if (lifetime < 1 || lifetime > max_download_lifetime)
-        refuse(bh::status::bad_request, "Ungültige Gültigkeitsdauer");
-    }
-  }
+  // Uploads get a fixed lifetime; a download's may be chosen.
+  long long lifetime = download_lifetime(body);
+  if (action == Action::put) lifetime = upload_lifetime;
   return {{"url", storage::signed_url(service, action == Action::put ? "PUT" : "GET", bucket->name, key,
                                       unix_seconds() + lifetime)}};
 }

@@ -182,6 +182,13 @@ void check_path(std::string_view path, std::string_view key) {
   }
 }
 
+std::size_t count_filters(const Group& group) {
+  std::size_t count = 0;
+  for (const auto& item : group.items)
+    count += std::holds_alternative<Filter>(item.node) ? 1 : count_filters(std::get<Group>(item.node));
+  return count;
+}
+
 Query parse_all(std::string_view qs) {
   if (qs.size() > detail::kMaxQueryLength) fail("failed to parse query string", "query string too long");
   Query q;
@@ -240,6 +247,8 @@ Query parse_all(std::string_view qs) {
       }
     }
   }
+  if (count_filters(q.where) > detail::kMaxFilters)
+    fail("failed to parse query string", "at most " + std::to_string(detail::kMaxFilters) + " filters are allowed");
   return q;
 }
 

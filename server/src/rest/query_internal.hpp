@@ -14,6 +14,8 @@ namespace brixel::rest::detail {
 
 // Parentheses nest at most this deep in select, or=(…) and and=(…).
 inline constexpr int kMaxDepth = 10;
+// At most this many filters in a query, logic trees included.
+inline constexpr std::size_t kMaxFilters = 200;
 // Longer query strings are refused before parsing.
 inline constexpr std::size_t kMaxQueryLength = 1 << 20;
 

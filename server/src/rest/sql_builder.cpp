@@ -9,21 +9,36 @@ namespace {
 
 using schema::Type;
 
+// What one statement may hold; beyond this the engines fail (SQLite first), so the planner
+// refuses with a clear answer instead.
+constexpr int kMaxEmbedDepth = 4;
+constexpr int kMaxEmbeds = 100;
+constexpr std::size_t kMaxColumns = 1000;
+constexpr std::size_t kMaxBoundValues = 10000;
+
+void check_bound_values(const db::Params& params) {
+  if (params.size() > kMaxBoundValues)
+    api::fail_too_complex("at most " + std::to_string(kMaxBoundValues) + " values can be bound");
+}
+
 struct Builder {
   const BuildContext& context;
   int next_alias = 0;
+  int embeds = 0;
+  int depth = 0;
+  std::size_t columns = 0;
+
+  void count_column() {
+    if (++columns > kMaxColumns) api::fail_too_complex("at most " + std::to_string(kMaxColumns) + " columns can be selected");
+  }
 
   bool pg() const { return context.dialect == db::Dialect::postgres; }
 
   std::string alias() { return "t" + std::to_string(next_alias++); }
 
-  // Column as read by this caller: the policy's mask or the plain column.
   std::string column_expr(const Resource& resource, const std::string& alias,
                           const std::string& column, db::Params& params) {
-    auto mask = resource.policy->masks.find(column);
-    if (mask != resource.policy->masks.end())
-      return api::bind_predicate(mask->second, alias, context.caller, params);
-    return alias + "." + quote_identifier(column);
+    return read_column_sql(context, resource, alias, column, params);
   }
 
   // A column value as a JSON value inside an SQL-built object.
@@ -103,9 +118,7 @@ struct Builder {
     const Resource& target = relation.target;
     std::string where = a + "." + quote_identifier(relation.target_column) + " = " + parent_alias + "." +
                         quote_identifier(relation.parent_column);
-    where += " AND " + (target.policy->select
-                            ? api::bind_predicate(*target.policy->select, a, context.caller, params)
-                            : std::string("1 = 0"));
+    where += " AND " + read_predicate_sql(context, target, a, params);
     Group embed_filters;
     for (const auto& condition : query.where.items)
       if (auto* filter = std::get_if<Filter>(&condition.node)) {
@@ -124,13 +137,18 @@ struct Builder {
   std::string embed_sql(const Resource& parent, const std::string& parent_alias,
                         const SelectItem& item, const std::string& path, const Query& query,
                         db::Params& params) {
+    if (++embeds > kMaxEmbeds) api::fail_too_complex("at most " + std::to_string(kMaxEmbeds) + " embedded resources are allowed");
+    if (depth + 1 > kMaxEmbedDepth)
+      api::fail_too_complex("embedded resources nest at most " + std::to_string(kMaxEmbedDepth) + " levels deep");
     Relation relation = resolve_relation(context.catalog, parent, item.name, item.hint, context.caller);
     const Resource& target = relation.target;
     std::string a = alias();
     std::string key = item.alias.empty() ? item.name : item.alias;
     std::string embed_path = path.empty() ? key : path + "." + key;
 
+    ++depth;
     auto pairs = object_pairs(target, a, item.children, embed_path, query, params);
+    --depth;
     std::string object = json_object(pairs);
     std::string from = " FROM " + quote_identifier(target.table->name) + " AS " + a + " WHERE " +
                        embed_where(relation, a, parent_alias, embed_path, query, params);
@@ -167,6 +185,7 @@ struct Builder {
         continue;
       }
       const schema::Column& column = require_column(resource, item.name);
+      count_column();
       std::string expr = column_expr(resource, a, column.name, params);
       Type type = column.type;
       if (item.cast == "text") {
@@ -317,9 +336,7 @@ struct Builder {
 
   std::string root_where(const Resource& resource, const std::string& a, const Query& query,
                          db::Params& params) {
-    std::string where = resource.policy->select
-                            ? api::bind_predicate(*resource.policy->select, a, context.caller, params)
-                            : "1 = 0";
+    std::string where = read_predicate_sql(context, resource, a, params);
     Group root = root_filters(query.where);
     if (!root.items.empty()) where += " AND " + group_sql(resource, a, root, params);
     return where;
@@ -350,6 +367,19 @@ std::string quote_identifier(std::string_view name) {
   return out + "\"";
 }
 
+std::string read_column_sql(const BuildContext& context, const Resource& resource, const std::string& alias,
+                            const std::string& column, db::Params& params) {
+  auto mask = resource.policy->masks.find(column);
+  if (mask != resource.policy->masks.end()) return api::bind_predicate(mask->second, alias, context.caller, params);
+  return alias + "." + quote_identifier(column);
+}
+
+std::string read_predicate_sql(const BuildContext& context, const Resource& resource, const std::string& alias,
+                               db::Params& params) {
+  return resource.policy->select ? api::bind_predicate(*resource.policy->select, alias, context.caller, params)
+                                 : std::string("1 = 0");
+}
+
 SelectPlan build_select(const BuildContext& context, const Resource& resource, const Query& query,
                         const SelectOptions& options) {
   Builder builder{context};
@@ -366,6 +396,7 @@ SelectPlan build_select(const BuildContext& context, const Resource& resource, c
       output.is_json_text = true;
     } else {
       const schema::Column& column = require_column(resource, item.name);
+      builder.count_column();
       expr = builder.column_expr(resource, a, column.name, plan.params);
       output.type = column.type;
       if (item.cast == "text") {
@@ -402,6 +433,7 @@ SelectPlan build_select(const BuildContext& context, const Resource& resource, c
     else if (query.offset && context.dialect == db::Dialect::sqlite) plan.sql += " LIMIT -1";
     if (query.offset) plan.sql += " OFFSET " + std::to_string(std::max(0LL, *query.offset));
   }
+  check_bound_values(plan.params);
   return plan;
 }
 
@@ -412,6 +444,7 @@ SelectPlan build_count(const BuildContext& context, const Resource& resource, co
   std::string where = builder.root_where(resource, a, query, plan.params);
   where += inner_conditions(builder, resource, a, query, plan.params);
   plan.sql = "SELECT COUNT(*) FROM " + quote_identifier(resource.table->name) + " AS " + a + " WHERE " + where;
+  check_bound_values(plan.params);
   return plan;
 }
 
@@ -421,7 +454,9 @@ std::string build_filter_sql(const BuildContext& context, const Resource& resour
   Group root = builder.root_filters(where);
   if (root.items.size() != where.items.size())
     api::fail(400, "PGRST100", "filters on embedded resources are not allowed here");
-  return builder.group_sql(resource, alias, root, params);
+  std::string sql = builder.group_sql(resource, alias, root, params);
+  check_bound_values(params);
+  return sql;
 }
 
 std::size_t write_rows_json(db::Session& session, const SelectPlan& plan, std::string& out) {

@@ -52,4 +52,11 @@ std::size_t write_rows_json(db::Session& session, const SelectPlan& plan, std::s
 
 std::string quote_identifier(std::string_view name);
 
+// A column as this caller reads it: the policy's mask, or the plain column.
+std::string read_column_sql(const BuildContext& context, const Resource& resource, const std::string& alias,
+                            const std::string& column, db::Params& params);
+// The caller's read predicate on `alias`; false for a resource without one.
+std::string read_predicate_sql(const BuildContext& context, const Resource& resource, const std::string& alias,
+                               db::Params& params);
+
 }  // namespace brixel::rest

@@ -3,7 +3,9 @@
 #include <set>
 
 #include "api/error.hpp"
+#include "rest/server_columns.hpp"
 #include "rest/values.hpp"
+#include "rest/write_guard.hpp"
 #include "util/crypto.hpp"
 
 namespace brixel::rest {
@@ -11,11 +13,6 @@ namespace brixel::rest {
 namespace {
 
 using Object = boost::json::object;
-
-[[noreturn]] void policy_violation(const Resource& resource) {
-  api::fail(403, "42501",
-            "new row violates row-level security policy for table \"" + resource.name() + "\"");
-}
 
 void require_writable(const Resource& resource, std::string_view action) {
   if (!resource.policy->writable)
@@ -44,10 +41,15 @@ const schema::Column& writable_column(const Resource& resource, std::string_view
   return *column;
 }
 
-std::string text_of(const db::Value& value) {
-  if (auto* text = std::get_if<std::string>(&value)) return *text;
-  if (auto* number = std::get_if<std::int64_t>(&value)) return std::to_string(*number);
+std::string text_of(const StoredValue& value) {
+  if (!value.literal.empty()) return value.literal;
+  if (auto* text = std::get_if<std::string>(&value.value)) return *text;
+  if (auto* number = std::get_if<std::int64_t>(&value.value)) return std::to_string(*number);
   return {};
+}
+
+bool generated(const schema::Column& column) {
+  return column.default_kind == schema::DefaultKind::random_uuid || column.default_kind == schema::DefaultKind::now;
 }
 
 // Rows among `ids` that break `predicate`: any means the write is refused. A predicate
@@ -55,7 +57,7 @@ std::string text_of(const db::Value& value) {
 void check_rows(const BuildContext& context, db::Session& session, const Resource& resource,
                 const std::optional<std::string>& predicate, const std::vector<std::string>& ids) {
   if (ids.empty()) return;
-  if (!predicate) policy_violation(resource);
+  if (!predicate) refuse_row(resource);
   db::Params params;
   std::string in = ids_condition(resource, ids, params);
   std::string check = api::bind_predicate(*predicate, "t0", context.caller, params);
@@ -63,7 +65,7 @@ void check_rows(const BuildContext& context, db::Session& session, const Resourc
   auto result = session.query("SELECT COUNT(*) FROM " + quote_identifier(resource.table->name) +
                                   " AS t0 WHERE " + in + " AND NOT COALESCE(" + check + ", FALSE)",
                               params);
-  if (result.integer(0, 0).value_or(0) > 0) policy_violation(resource);
+  if (result.integer(0, 0).value_or(0) > 0) refuse_row(resource);
 }
 
 // The update rules that allow changing every one of `columns`, OR-ed.
@@ -80,21 +82,25 @@ std::string update_using(const BuildContext& context, const Resource& resource,
   return "(" + sql + ")";
 }
 
-// Columns of `row` whose value differs from the stored row: only these need update rights.
-std::set<std::string> changed_columns(db::Session& session, const Resource& resource, const std::string& id,
-                                      const Object& row, const std::vector<std::string>& conflict) {
+// Columns of `row` whose value differs from the stored row as the caller reads it: only
+// these need update rights. A masked column compares as its mask, so whether a sent value
+// equals a hidden one never shows.
+std::set<std::string> changed_columns(const BuildContext& context, db::Session& session, const Resource& resource,
+                                      const std::string& id, const Object& row, const std::vector<std::string>& conflict) {
   std::vector<std::string> names;
   std::string list;
+  db::Params params;
   for (const auto& [key, value] : row) {
     if (std::find(conflict.begin(), conflict.end(), key) != conflict.end()) continue;
     names.emplace_back(key);
-    list += (list.empty() ? "" : ", ") + quote_identifier(key);
+    list += (list.empty() ? "" : ", ") + read_column_sql(context, resource, "t0", std::string(key), params);
   }
   std::set<std::string> changed;
   if (names.empty()) return changed;
-  auto stored = session.query("SELECT " + list + " FROM " + quote_identifier(resource.table->name) + " WHERE " +
+  params.push_back(id);
+  auto stored = session.query("SELECT " + list + " FROM " + quote_identifier(resource.table->name) + " AS t0 WHERE t0." +
                                   quote_identifier(primary_key(resource)) + " = ?",
-                              {id});
+                              params);
   for (std::size_t i = 0; i < names.size(); ++i) {
     db::Value incoming = value_from_json(*resource.table->column(names[i]), row.at(names[i]));
     const db::Value& current = stored.rows.at(0).at(i);
@@ -111,8 +117,94 @@ std::set<std::string> changed_columns(db::Session& session, const Resource& reso
 }
 
 std::string visible(const BuildContext& context, const Resource& resource, db::Params& params) {
-  return resource.policy->select ? api::bind_predicate(*resource.policy->select, "t0", context.caller, params)
-                                 : std::string("1 = 0");
+  return read_predicate_sql(context, resource, "t0", params);
+}
+
+StoredRow stored_values(const Resource& resource, const Object& values) {
+  StoredRow row;
+  for (const auto& [key, value] : values)
+    row[std::string(key)] = StoredValue{value_from_json(*resource.table->column(key), value), {}};
+  return row;
+}
+
+// `SET a = ?, b = ?` for `row`, in the row's order.
+std::string set_list(const StoredRow& row, db::Params& params) {
+  std::string set;
+  for (const auto& [name, value] : row) {
+    set += (set.empty() ? "" : ", ") + quote_identifier(name) + " = ?";
+    params.push_back(value.value);
+  }
+  return set;
+}
+
+// What one body row stores in `columns` (what the INSERT names), plus the schema defaults of
+// the other columns, which unique keys may include.
+StoredRow insert_row(const Resource& resource, const std::vector<std::string>& columns, const Object& row,
+                     bool missing_default, const std::string& now) {
+  StoredRow stored;
+  for (const auto& name : columns) {
+    const schema::Column& column = *resource.table->column(name);
+    const boost::json::value* value = row.if_contains(name);
+    StoredValue out;
+    if (!value && (missing_default || generated(column))) {
+      if (column.default_kind == schema::DefaultKind::random_uuid) out.value = crypto::random_uuid();
+      else if (column.default_kind == schema::DefaultKind::now) out.value = now;
+      else if (column.default_kind == schema::DefaultKind::literal) out.literal = column.default_literal;
+    } else if (value) {
+      out.value = value_from_json(column, *value);
+    }
+    stored[name] = std::move(out);
+  }
+  for (const auto& column : resource.table->columns)
+    if (column.default_kind == schema::DefaultKind::literal && !stored.contains(column.name))
+      stored[column.name] = StoredValue{db::Null{}, column.default_literal};
+  return stored;
+}
+
+void insert_one(db::Session& session, const Resource& resource, const std::vector<std::string>& columns,
+                const StoredRow& row) {
+  db::Params params;
+  std::string names, values;
+  for (const auto& name : columns) {
+    names += (names.empty() ? "" : ", ") + quote_identifier(name);
+    const StoredValue& value = row.at(name);
+    if (!value.literal.empty()) {
+      values += (values.empty() ? "" : ", ") + value.literal;
+      continue;
+    }
+    values += values.empty() ? "?" : ", ?";
+    params.push_back(value.value);
+  }
+  session.query("INSERT INTO " + quote_identifier(resource.table->name) + " (" + names + ") VALUES (" + values + ")",
+                params);
+}
+
+// The update half of an upsert: the caller's changed columns go onto the stored row it may see.
+void merge_into(const BuildContext& context, db::Session& session, const Resource& resource, WriteGuard& guard,
+                const ServerValues& server, const std::string& id, const Object& sent,
+                const std::vector<std::string>& target) {
+  std::set<std::string> changing = changed_columns(context, session, resource, id, sent, target);
+  db::Params params;
+  std::string allowed = update_using(context, resource, changing, params);
+  std::string readable = visible(context, resource, params);
+  params.push_back(id);
+  const std::string table = quote_identifier(resource.table->name);
+  const std::string pk = quote_identifier(primary_key(resource));
+  if (session.query("SELECT 1 FROM " + table + " AS t0 WHERE " + allowed + " AND " + readable + " AND t0." + pk + " = ?",
+                    params)
+          .empty())
+    refuse_row(resource);
+  Object changes;
+  for (const auto& name : changing) changes[name] = sent.at(name);
+  StoredRow values = stored_values(resource, update_values(*resource.policy, server, changes));
+  if (!values.empty()) {
+    guard.check_update(values, "t0." + pk + " = ?", {id});
+    db::Params set_params;
+    std::string set = set_list(values, set_params);
+    set_params.push_back(id);
+    session.query("UPDATE " + table + " SET " + set + " WHERE " + pk + " = ?", set_params);
+  }
+  check_rows(context, session, resource, resource.policy->update_check, {id});
 }
 
 }  // namespace
@@ -136,7 +228,14 @@ std::vector<std::string> insert_rows(const BuildContext& context, db::Session& s
                                      const Resource& resource, const Query& query,
                                      const Preferences& preferences, const boost::json::value& body) {
   require_writable(resource, "insert into");
-  auto rows = body_rows(body);
+  const api::Policy& policy = *resource.policy;
+  const ServerValues server{context.caller.user_id, now_timestamp()};
+  std::vector<Object> rows;  // with the server's columns
+  std::vector<Object> sent;  // the client's own columns, for the update half of an upsert
+  for (const auto* row : body_rows(body)) {
+    rows.push_back(insert_values(policy, server, *row));
+    sent.push_back(client_columns(policy, *row));
+  }
   if (rows.empty()) return {};
 
   std::vector<std::string> columns;
@@ -146,98 +245,42 @@ std::vector<std::string> insert_rows(const BuildContext& context, db::Session& s
     if (seen.insert(std::string(name)).second) columns.emplace_back(name);
   };
   if (!query.columns.empty()) for (const auto& name : query.columns) add_column(name);
-  else for (const auto* row : rows) for (const auto& [key, value] : *row) add_column(key);
+  else for (const auto& row : rows) for (const auto& [key, value] : row) add_column(key);
+  for (const auto& column : policy.server_columns.insert) add_column(column.column);
   // Generated defaults are filled here so both engines store the same text.
   for (const auto& column : resource.table->columns)
-    if ((column.default_kind == schema::DefaultKind::random_uuid || column.default_kind == schema::DefaultKind::now) &&
-        !seen.contains(column.name)) {
-      seen.insert(column.name);
-      columns.push_back(column.name);
-    }
+    if (generated(column)) add_column(column.name);
+  // columns= names what the body may write.
+  if (!query.columns.empty())
+    for (auto& row : sent)
+      for (auto it = row.begin(); it != row.end();) it = seen.contains(std::string(it->key())) ? it + 1 : row.erase(it);
 
-  std::vector<std::string> conflict = query.on_conflict;
   bool upsert = preferences.merge_duplicates || preferences.ignore_duplicates;
-  if (upsert && conflict.empty()) conflict = resource.table->primary_key;
-  for (const auto& name : conflict) writable_column(resource, name);
+  std::vector<std::string> target = resource.table->primary_key;
+  if (!query.on_conflict.empty()) {
+    for (const auto& name : query.on_conflict) writable_column(resource, name);
+    target = conflict_target(resource, query.on_conflict);
+  }
 
+  WriteGuard guard(context, session, resource);
   std::vector<std::string> ids;
-  const std::string& pk = primary_key(resource);
-  for (const auto* row : rows) {
-    db::Params params;
-    std::string placeholders;
-    std::string id;
-    for (const auto& name : columns) {
-      const schema::Column& column = *resource.table->column(name);
-      const boost::json::value* value = row->if_contains(name);
-      db::Value stored;
-      bool generated = column.default_kind == schema::DefaultKind::random_uuid ||
-                       column.default_kind == schema::DefaultKind::now;
-      if (!value && (preferences.missing_default || generated)) {
-        if (column.default_kind == schema::DefaultKind::random_uuid) stored = crypto::random_uuid();
-        else if (column.default_kind == schema::DefaultKind::now) stored = now_timestamp();
-        else if (column.default_kind == schema::DefaultKind::literal) {
-          placeholders += (placeholders.empty() ? "" : ", ") + column.default_literal;
-          if (name == pk) id = column.default_literal;
-          continue;
-        } else stored = db::Null{};
-      } else {
-        stored = value ? value_from_json(column, *value) : db::Value{db::Null{}};
-      }
-      if (name == pk) id = text_of(stored);
-      params.push_back(stored);
-      placeholders += placeholders.empty() ? "?" : ", ?";
-    }
-    std::string column_list;
-    for (const auto& name : columns) column_list += (column_list.empty() ? "" : ", ") + quote_identifier(name);
-    std::string sql = "INSERT INTO " + quote_identifier(resource.table->name) + " (" + column_list +
-                      ") VALUES (" + placeholders + ")";
-
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    StoredRow row = insert_row(resource, columns, rows[i], preferences.missing_default, server.now);
     if (upsert) {
-      // The existing row, if any, must be one the caller may update.
-      std::string where;
-      db::Params probe_params;
-      for (const auto& name : conflict) {
-        const boost::json::value* value = row->if_contains(name);
-        if (!value) { where.clear(); break; }
-        where += (where.empty() ? "" : " AND ") + std::string("t0.") + quote_identifier(name) + " = ?";
-        probe_params.push_back(value_from_json(*resource.table->column(name), *value));
-      }
-      if (!where.empty()) {
-        auto existing = session.query("SELECT t0." + quote_identifier(pk) + " FROM " +
-                                          quote_identifier(resource.table->name) + " AS t0 WHERE " + where,
-                                      probe_params);
-        if (!existing.empty()) {
-          std::string existing_id = existing.text(0, 0).value_or("");
-          if (preferences.ignore_duplicates) continue;
-          std::set<std::string> changing = changed_columns(session, resource, existing_id, *row, conflict);
-          db::Params using_params;
-          std::string allowed = update_using(context, resource, changing, using_params);
-          std::string vis = visible(context, resource, using_params);
-          using_params.push_back(existing_id);
-          auto ok = session.query("SELECT 1 FROM " + quote_identifier(resource.table->name) + " AS t0 WHERE " +
-                                      allowed + " AND " + vis + " AND t0." + quote_identifier(pk) + " = ?",
-                                  using_params);
-          if (ok.empty()) policy_violation(resource);
-          std::string set;
-          db::Params set_params;
-          for (const auto& name : changing) {
-            set += (set.empty() ? "" : ", ") + quote_identifier(name) + " = ?";
-            set_params.push_back(value_from_json(*resource.table->column(name), row->at(name)));
-          }
-          if (!set.empty()) {
-            set_params.push_back(existing_id);
-            session.query("UPDATE " + quote_identifier(resource.table->name) + " SET " + set + " WHERE " +
-                              quote_identifier(pk) + " = ?",
-                          set_params);
-          }
-          check_rows(context, session, resource, resource.policy->update_check, {existing_id});
-          ids.push_back(existing_id);
-          continue;
-        }
+      if (auto existing = guard.visible_match(target, row)) {
+        if (preferences.ignore_duplicates) continue;
+        merge_into(context, session, resource, guard, server, *existing, sent[i], target);
+        ids.push_back(*existing);
+        continue;
       }
     }
-    session.query(sql, params);
-    check_rows(context, session, resource, resource.policy->insert_check, {id});
+    // Refused before the engine could report keys or references of rows the caller cannot see.
+    if (!policy.insert_check) refuse_row(resource);
+    guard.check_insert(row);
+    insert_one(session, resource, columns, row);
+    auto key = row.find(primary_key(resource));
+    std::string id = key == row.end() ? std::string() : text_of(key->second);
+    check_rows(context, session, resource, policy.insert_check, {id});
     ids.push_back(id);
   }
   return ids;
@@ -248,21 +291,24 @@ std::vector<std::string> update_rows(const BuildContext& context, db::Session& s
                                      const boost::json::value& body) {
   require_writable(resource, "update");
   if (!body.is_object()) api::fail(400, "PGRST102", "Empty or invalid json");
-  const Object& values = body.as_object();
+  for (const auto& [key, value] : body.as_object()) writable_column(resource, key);
+  const ServerValues server{context.caller.user_id, now_timestamp()};
+  Object sent = client_columns(*resource.policy, body.as_object());
+  StoredRow values = stored_values(resource, update_values(*resource.policy, server, sent));
   if (values.empty()) return {};
   std::set<std::string> columns;
-  for (const auto& [key, value] : values) columns.insert(writable_column(resource, key).name);
+  for (const auto& [key, value] : sent) columns.insert(std::string(key));
+
+  db::Params where_params;
+  std::string where = update_using(context, resource, columns, where_params);
+  where += " AND " + visible(context, resource, where_params);
+  if (!query.where.items.empty())
+    where += " AND " + build_filter_sql(context, resource, "t0", query.where, where_params);
+  WriteGuard(context, session, resource).check_update(values, where, where_params);
 
   db::Params params;
-  std::string set;
-  for (const auto& [key, value] : values) {
-    set += (set.empty() ? "" : ", ") + quote_identifier(key) + " = ?";
-    params.push_back(value_from_json(*resource.table->column(key), value));
-  }
-  std::string where = update_using(context, resource, columns, params);
-  where += " AND " + visible(context, resource, params);
-  if (!query.where.items.empty())
-    where += " AND " + build_filter_sql(context, resource, "t0", query.where, params);
+  std::string set = set_list(values, params);
+  params.insert(params.end(), where_params.begin(), where_params.end());
   const std::string& pk = primary_key(resource);
   auto result = session.query("UPDATE " + quote_identifier(resource.table->name) + " AS t0 SET " + set +
                                   " WHERE " + where + " RETURNING " + quote_identifier(pk),

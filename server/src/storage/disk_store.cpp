@@ -89,6 +89,13 @@ class DiskStore final : public ObjectStore {
     return object;
   }
 
+  std::optional<std::uint64_t> size(const std::string& bucket, const std::string& key) override {
+    std::error_code error;
+    auto bytes = fs::file_size(path(bucket, key), error);
+    if (error) return std::nullopt;
+    return bytes;
+  }
+
   std::optional<std::uint64_t> remove(const std::string& bucket, const std::string& key) override {
     fs::path file = path(bucket, key);
     std::error_code error;

@@ -21,6 +21,8 @@ class ObjectStore {
   virtual std::optional<std::uint64_t> put(const std::string& bucket, const std::string& key,
                                            const std::string& bytes, const std::string& content_type) = 0;
   virtual std::optional<StoredObject> get(const std::string& bucket, const std::string& key) = 0;
+  // The size of the object; nothing when there is none.
+  virtual std::optional<std::uint64_t> size(const std::string& bucket, const std::string& key) = 0;
   // Returns the size of the removed object; nothing when there was none.
   virtual std::optional<std::uint64_t> remove(const std::string& bucket, const std::string& key) = 0;
   // Keys beginning with `prefix`, sorted.

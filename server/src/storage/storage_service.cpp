@@ -1,7 +1,10 @@
 #include "storage/storage_service.hpp"
 
 #include <boost/url.hpp>
+#include <charconv>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 
 #include "storage/buckets.hpp"
 #include "util/crypto.hpp"
@@ -71,10 +74,48 @@ http::Response cors_preflight(const http::Request& request, std::string_view met
   return response;
 }
 
-void count_bytes(db::Database& database, const std::string& bucket_name, const std::string& key, std::int64_t delta) {
+std::uint64_t quota_bytes(std::uint64_t option_mb) {
+  std::uint64_t megabytes = option_mb;
+  if (const char* value = std::getenv("BRIXEL_STORAGE_QUOTA_MB"); !megabytes && value && *value) {
+    auto [end, error] = std::from_chars(value, value + std::strlen(value), megabytes);
+    if (error != std::errc() || *end) throw std::runtime_error("BRIXEL_STORAGE_QUOTA_MB ist keine Zahl");
+  }
+  return (megabytes ? megabytes : StorageService::default_quota_mb) * 1024 * 1024;
+}
+
+namespace {
+
+// The organisation an object of an organisation bucket counts for; empty for other buckets.
+std::string counted_organization(const std::string& bucket_name, const std::string& key) {
   const Bucket* bucket = find_bucket(bucket_name);
-  if (!bucket || bucket->owner != Owner::organization || delta == 0) return;
-  std::string organization = key.substr(0, key.find('/'));
+  if (!bucket || bucket->owner != Owner::organization) return {};
+  return key.substr(0, key.find('/'));
+}
+
+}  // namespace
+
+bool reserve_bytes(db::Database& database, const std::string& bucket, const std::string& key, std::int64_t delta,
+                   std::uint64_t quota) {
+  std::string organization = counted_organization(bucket, key);
+  if (organization.empty() || delta <= 0) {
+    count_bytes(database, bucket, key, delta);
+    return true;
+  }
+  bool fits = false;
+  database.write([&](db::Session& session) {
+    auto bytes = static_cast<double>(delta);
+    fits = session
+               .query("UPDATE organizations SET storage_used_bytes = storage_used_bytes + ? "
+                      "WHERE id = ? AND storage_used_bytes + ? <= ?",
+                      {bytes, organization, bytes, static_cast<double>(quota)})
+               .changes == 1;
+  });
+  return fits;
+}
+
+void count_bytes(db::Database& database, const std::string& bucket_name, const std::string& key, std::int64_t delta) {
+  std::string organization = counted_organization(bucket_name, key);
+  if (organization.empty() || delta == 0) return;
   try {
     database.write([&](db::Session& session) {
       session.query(
@@ -129,9 +170,25 @@ http::Response handle_file(const StorageService& service, const http::Incoming& 
       return plain_error(request, bh::status::unsupported_media_type, "Dateityp nicht erlaubt: " + type);
     if (request.body().size() > bucket->max_bytes)
       return plain_error(request, bh::status::payload_too_large, "Datei zu groß");
-    auto previous = service.store.put(bucket_name, key, request.body(), type);
-    count_bytes(service.database, bucket_name, key,
-                static_cast<std::int64_t>(request.body().size()) - static_cast<std::int64_t>(previous.value_or(0)));
+    // The bytes are counted before they are written, so uploads at the same time cannot
+    // pass the quota together.
+    auto size = [](std::optional<std::uint64_t> bytes) { return static_cast<std::int64_t>(bytes.value_or(0)); };
+    std::int64_t replaced = size(service.store.size(bucket_name, key));
+    std::int64_t delta = static_cast<std::int64_t>(request.body().size()) - replaced;
+    if (!reserve_bytes(service.database, bucket_name, key, delta, service.quota_bytes))
+      return plain_error(request, bh::status::payload_too_large,
+                         "Speicherplatz des Betriebs ist voll (" +
+                             std::to_string(service.quota_bytes / (1024 * 1024)) +
+                             " MB). Bitte nicht mehr benötigte Dateien löschen.");
+    std::optional<std::uint64_t> previous;
+    try {
+      previous = service.store.put(bucket_name, key, request.body(), type);
+    } catch (...) {
+      count_bytes(service.database, bucket_name, key, -delta);
+      throw;
+    }
+    // Another upload may have replaced the object in between.
+    count_bytes(service.database, bucket_name, key, replaced - size(previous));
     http::Response response = http::json_response(request, bh::status::ok, boost::json::serialize(boost::json::object{{"Key", bucket_name + "/" + key}}));
     response.set(bh::field::access_control_allow_origin, "*");
     return response;

@@ -15,7 +15,13 @@ struct StorageService {
   const api::Keys& keys;
   std::string signing_secret;
   std::string public_url;  // the configured address; signed addresses never follow a request's Host
+  std::uint64_t quota_bytes = default_quota_mb * 1024 * 1024;  // per organisation
+
+  static constexpr std::uint64_t default_quota_mb = 5 * 1024;
 };
+
+// The per-organisation quota: `option_mb` when set, else BRIXEL_STORAGE_QUOTA_MB, else the default.
+std::uint64_t quota_bytes(std::uint64_t option_mb);
 
 // Signed addresses name one method, one bucket and one key, and expire.
 std::string signature(const std::string& secret, std::string_view method, std::string_view bucket,
@@ -31,5 +37,9 @@ http::Response cors_preflight(const http::Request& request, std::string_view met
 
 // Moves the organisation's byte counter of an organisation bucket's key.
 void count_bytes(db::Database& database, const std::string& bucket, const std::string& key, std::int64_t delta);
+// Moves the counter by `delta` unless that takes it beyond `quota`; false: refused, nothing counted.
+// Objects outside organisation buckets and shrinking replacements always fit.
+bool reserve_bytes(db::Database& database, const std::string& bucket, const std::string& key, std::int64_t delta,
+                   std::uint64_t quota);
 
 }  // namespace brixel::storage

@@ -88,7 +88,8 @@ describe('upsert', () => {
     const first = await admin.client.from('month_closures').upsert(closure, { onConflict: 'organization_id,user_id,year,month' }).select('id').single();
     const second = await admin.client.from('month_closures').upsert({ ...closure, locked_by: member.id }, { onConflict: 'organization_id,user_id,year,month' }).select('id, locked_by').single();
     expect(first.error).toBeNull();
-    expect(second.data).toEqual({ id: first.data!.id, locked_by: member.id });
+    // Who closed the month is the server's to say.
+    expect(second.data).toEqual({ id: first.data!.id, locked_by: admin.id });
   });
 
   test('ignore-duplicates keeps the stored row', async () => {

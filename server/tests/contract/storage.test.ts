@@ -110,12 +110,23 @@ describe('storage-sign refuses', () => {
     ['the console bucket for a business user', () => admin, () => ({ action: 'get', bucket: 'cockpit-documents', path: 'x/a.pdf' }), 403, 'Keine Berechtigung'],
     ['a share-link read', () => member, () => ({ action: 'get', bucket: 'project-photos', path: `${org()}/a.jpg`, shareToken: 'abc' }), 403, 'Freigabe'],
     ['a bad lifetime', () => member, () => ({ action: 'get', bucket: 'project-photos', path: `${org()}/a.jpg`, expiresIn: -5 }), 400, 'Gültigkeitsdauer'],
+    ...[0, 1.5, 7 * 24 * 3600 + 1, 1e300, '3600', true].map((expiresIn) => [`a lifetime of ${JSON.stringify(expiresIn)}`,
+      () => member, () => ({ action: 'get', bucket: 'project-photos', path: `${org()}/a.jpg`, expiresIn }), 400, 'Gültigkeitsdauer'] as [string, () => SeededUser, () => Body, number, string]),
+    ['a lifetime on an upload', () => member, () => ({ action: 'put', bucket: 'project-photos', path: `${org()}/a.jpg`, expiresIn: 0 }), 400, 'Gültigkeitsdauer'],
     ['a caller without session', () => null, () => ({ action: 'get', bucket: 'project-photos', path: `${org()}/a.jpg` }), 401, 'Nicht angemeldet'],
   ])('%s', async (_name, user, body, status, message) => {
     const result = await sign(user(), body());
     expect(result.status).toBe(status);
     expect(result.error).toContain(message);
   });
+});
+
+test('a download address lives up to seven days', async () => {
+  const week = 7 * 24 * 3600;
+  const { data, status } = await sign(member, { action: 'get', bucket: 'project-photos', path: `${admin.organizationId}/a.jpg`, expiresIn: week });
+  expect(status).toBe(200);
+  const expires = Number(new URL(data.url).searchParams.get('expires'));
+  expect(expires - Math.floor(Date.now() / 1000)).toBeGreaterThan(week - 60);
 });
 
 describe('signed addresses refuse', () => {
@@ -163,5 +174,61 @@ describe('signed addresses refuse', () => {
     expect(await usage()).toBe(0);
     const foreign = await foreignAdmin.client.rpc('adjust_org_storage', { p_org_id: admin.organizationId, p_delta_bytes: 1 });
     expect(foreign.error?.code).toBe('42501');
+  });
+});
+
+describe('storage quota per organisation', () => {
+  let small: RunningServer;
+  let owner: SeededUser;
+  let colleague: SeededUser;
+  let other: SeededUser;
+  const megabyte = 1024 * 1024;
+
+  beforeAll(async () => {
+    small = await startServer(['--storage-quota-mb', '1']);
+    const org = seedOrganization(small, 'Kleiner Speicher');
+    owner = seedUser(small, org, 'admin');
+    colleague = seedUser(small, org, 'member');
+    other = seedUser(small, seedOrganization(small, 'Nachbar'), 'admin');
+  });
+
+  afterAll(async () => small?.stop());
+
+  const used = async (user: SeededUser) =>
+    (await user.client.from('organizations').select('storage_used_bytes').single()).data!.storage_used_bytes as number;
+  async function upload(user: SeededUser, name: string, bytes: number) {
+    const { data } = await user.client.functions.invoke('storage-sign',
+      { body: { action: 'put', bucket: 'org-documents', path: `${user.organizationId}/${name}` } });
+    const response = await fetch(data.url, { method: 'PUT', body: Buffer.alloc(bytes, 7), headers: { 'Content-Type': 'application/pdf' } });
+    return { status: response.status, body: await response.json() };
+  }
+  const keys = async (user: SeededUser) => (await user.client.functions.invoke('storage-sign',
+    { body: { action: 'list', bucket: 'org-documents', prefix: user.organizationId } })).data.keys;
+
+  test('an upload beyond the quota is refused and stores nothing', async () => {
+    expect((await upload(owner, 'a.pdf', 600_000)).status).toBe(200);
+    const refused = await upload(colleague, 'b.pdf', 600_000);
+    expect(refused.status).toBe(413);
+    expect(refused.body.error).toBe('Speicherplatz des Betriebs ist voll (1 MB). Bitte nicht mehr benötigte Dateien löschen.');
+    expect(await keys(owner)).toEqual([`${owner.organizationId}/a.pdf`]);
+    expect(await used(owner)).toBe(600_000);
+
+    // Replacing counts only the difference; another business has its own quota.
+    expect((await upload(owner, 'a.pdf', megabyte)).status).toBe(200);
+    expect((await upload(owner, 'c.pdf', 1)).status).toBe(413);
+    expect((await upload(other, 'a.pdf', 900_000)).status).toBe(200);
+    expect(await used(owner)).toBe(megabyte);
+
+    await owner.client.functions.invoke('storage-sign', { body: { action: 'delete', bucket: 'org-documents', path: `${owner.organizationId}/a.pdf` } });
+    expect((await upload(colleague, 'b.pdf', 600_000)).status).toBe(200);
+    expect(await used(owner)).toBe(600_000);
+  });
+
+  test('uploads at the same time cannot pass the quota together', async () => {
+    const answers = await Promise.all([0, 1, 2, 3].map((i) => upload(other, `parallel-${i}.pdf`, 60_000)));
+    const stored = answers.filter((answer) => answer.status === 200).length;
+    expect(answers.every((answer) => answer.status === 200 || answer.status === 413)).toBe(true);
+    expect(stored).toBe(2);
+    expect(await used(other)).toBe(900_000 + stored * 60_000);
   });
 });

@@ -342,3 +342,27 @@ TEST(QueryString, RejectsBadParameters) {
   std::string deep = "or=(" + nested("or(", "a.eq.1", 40) + ")";
   EXPECT_NE(error_of(rest::parse_query(deep)), nullptr);
 }
+
+// Filters are counted over the whole query, logic trees and embedded resources included.
+TEST(QueryString, LimitsTheNumberOfFilters) {
+  auto filters = [](int n, const std::string& each) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += (i ? "," : "") + each;
+    return s;
+  };
+  auto separate = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += (i ? "&" : "") + std::string("a=eq.") + std::to_string(i);
+    return s;
+  };
+  EXPECT_EQ(error_of(rest::parse_query(separate(200))), nullptr);
+  EXPECT_EQ(error_of(rest::parse_query("or=(" + filters(199, "a.eq.1") + ")&p.b=eq.1")), nullptr);
+  for (const std::string& in : {separate(201), "or=(" + filters(201, "a.eq.1") + ")",
+                                "or=(" + filters(150, "a.eq.1") + ")&p.and=(" + filters(51, "b.eq.1") + ")",
+                                "a=in.(1,2)&or=(" + filters(100, "and(b.eq.1,c.eq.2)") + ")"}) {
+    auto r = rest::parse_query(in);
+    ASSERT_NE(error_of(r), nullptr) << in.substr(0, 40);
+    EXPECT_EQ(error_of(r)->message, "failed to parse query string");
+    EXPECT_EQ(error_of(r)->details, "at most 200 filters are allowed");
+  }
+}

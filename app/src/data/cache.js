@@ -1,0 +1,60 @@
+// Offline cache of loaded lists and last-sync marks in the local key-value store.
+import { speicher } from './speicher';
+const cacheKey = (userId, name) => `brixel_cache:${userId}:${name}`;
+export function erzeugeCache(s) {
+    return {
+        async cacheSet(userId, name, data) {
+            try {
+                await s.setItem(cacheKey(userId, name), JSON.stringify({ ts: Date.now(), data }));
+            }
+            catch {
+                // a full or refused store keeps nothing
+            }
+        },
+        async cacheGet(userId, name) {
+            try {
+                const raw = await s.getItem(cacheKey(userId, name));
+                if (raw === null)
+                    return null;
+                const parsed = JSON.parse(raw);
+                if (!parsed || typeof parsed !== 'object' || typeof parsed.ts !== 'number' || !('data' in parsed))
+                    return null;
+                return { data: parsed.data, ts: parsed.ts };
+            }
+            catch {
+                return null;
+            }
+        },
+        async cacheClearAll(userId) {
+            try {
+                const prefix = `brixel_cache:${userId}:`;
+                const keys = (await s.getAllKeys()).filter((k) => k.startsWith(prefix));
+                await s.multiRemove(keys);
+            }
+            catch {
+                // nothing to undo
+            }
+        },
+        async getLastSyncTimestamp(name) {
+            try {
+                const raw = await s.getItem(`brixel_last_sync:${name}`);
+                if (raw === null)
+                    return null;
+                const ms = Number(raw);
+                return Number.isFinite(ms) ? ms : null;
+            }
+            catch {
+                return null;
+            }
+        },
+        async setLastSyncTimestamp(name) {
+            try {
+                await s.setItem(`brixel_last_sync:${name}`, String(Date.now()));
+            }
+            catch {
+                // best effort
+            }
+        },
+    };
+}
+export const { cacheSet, cacheGet, cacheClearAll, getLastSyncTimestamp, setLastSyncTimestamp } = erzeugeCache(speicher);

@@ -1,0 +1,13 @@
+// Whether a failure means "no answer from the server" (as opposed to an answer that refuses).
+export function istNetzwerkFehler(error, status) {
+    if (status === 0)
+        return true;
+    if (!error)
+        return false;
+    const name = typeof error === 'object' && error !== null && 'name' in error ? String(error.name) : '';
+    if (name === 'AuthRetryableFetchError')
+        return true;
+    const text = (error instanceof Error ? error.message : typeof error === 'object' && error !== null && 'message' in error
+        ? String(error.message) : String(error)).toLowerCase();
+    return ['failed to fetch', 'networkerror', 'network request failed', 'load failed', 'fetcherror', 'network error'].some((t) => text.includes(t));
+}

@@ -1,0 +1,59 @@
+import { jsx as _jsx, jsxs as _jsxs } from "react/jsx-runtime";
+// ionicons by their documented names, drawn inline so they take the current text colour.
+import { addOutline, briefcaseOutline, businessOutline, calendarOutline, checkboxOutline, checkmarkCircle, chevronBackOutline, chevronForwardOutline, closeOutline, constructOutline, copyOutline, cubeOutline, ellipseOutline, eyeOffOutline, eyeOutline, flaskOutline, flashOutline, helpCircleOutline, homeOutline, logOutOutline, openOutline, peopleOutline, personCircleOutline, phonePortraitOutline, refreshOutline, searchOutline, settingsOutline, shieldHalfOutline, shieldOutline, warningOutline, tabletLandscapeOutline, timeOutline, trashOutline, } from 'ionicons/icons';
+const ICONS = {
+    'add': addOutline,
+    'briefcase-outline': briefcaseOutline,
+    'business-outline': businessOutline,
+    'calendar-outline': calendarOutline,
+    'checkbox-outline': checkboxOutline,
+    'checkmark-circle': checkmarkCircle,
+    'chevron-back-outline': chevronBackOutline,
+    'chevron-forward-outline': chevronForwardOutline,
+    'close-outline': closeOutline,
+    'construct-outline': constructOutline,
+    'copy-outline': copyOutline,
+    'cube-outline': cubeOutline,
+    'ellipse-outline': ellipseOutline,
+    'eye-off-outline': eyeOffOutline,
+    'eye-outline': eyeOutline,
+    'flask-outline': flaskOutline,
+    'zap': flashOutline,
+    'help-circle-outline': helpCircleOutline,
+    'home-outline': homeOutline,
+    'log-out-outline': logOutOutline,
+    'open-outline': openOutline,
+    'people-outline': peopleOutline,
+    'person-circle-outline': personCircleOutline,
+    'phone-portrait-outline': phonePortraitOutline,
+    'refresh-outline': refreshOutline,
+    'search-outline': searchOutline,
+    'settings-outline': settingsOutline,
+    'shield-outline': shieldOutline,
+    'shield-off': shieldHalfOutline,
+    'warning-outline': warningOutline,
+    'tablet-landscape-outline': tabletLandscapeOutline,
+    'time-outline': timeOutline,
+    'trash-outline': trashOutline,
+};
+const STIL = '<style>.ionicon{fill:currentColor;stroke:currentColor}.ionicon-fill-none{fill:none}.ionicon-stroke-width{stroke-width:32px}</style>';
+const cache = new Map();
+function svgFuer(name) {
+    const hit = cache.get(name);
+    if (hit)
+        return hit;
+    const uri = ICONS[name] ?? ICONS['ellipse-outline'];
+    const svg = decodeURIComponent(uri.replace(/^data:image\/svg\+xml;utf8,/, ''))
+        .replace('<svg ', '<svg width="100%" height="100%" aria-hidden="true" ')
+        .replace(/(<svg[^>]*>)/, `$1${STIL}`);
+    cache.set(name, svg);
+    return svg;
+}
+export function Icon({ name, size = 20, color, className }) {
+    return (_jsx("span", { className: `icon${className ? ` ${className}` : ''}`, style: { width: size, height: size, color }, dangerouslySetInnerHTML: { __html: svgFuer(name) } }));
+}
+// Two chevrons, for "Zuklappen" and its opposite.
+export function DoppelChevron({ zurueck, size = 15 }) {
+    const name = zurueck ? 'chevron-back-outline' : 'chevron-forward-outline';
+    return (_jsxs("span", { className: "doppel-chevron", style: { width: size * 1.3, height: size }, children: [_jsx(Icon, { name: name, size: size }), _jsx(Icon, { name: name, size: size })] }));
+}

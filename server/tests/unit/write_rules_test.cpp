@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "api/error.hpp"
+#include "rest/server_columns.hpp"
+#include "rest/write_guard.hpp"
+
+namespace brixel::rest {
+
+namespace {
+
+const ServerValues server{"u-caller", "2026-06-01T08:00:00+00:00"};
+
+boost::json::object object(const char* json) { return boost::json::parse(json).as_object(); }
+
+const api::Policy& policy(const char* name) { return *api::find_policy(name); }
+
+}  // namespace
+
+// Who and when of the time tables: what the client sends never reaches the row.
+TEST(ServerColumns, StampTheTimeTables) {
+  struct Case {
+    const char* table;
+    bool insert;
+    const char* sent;
+    const char* stored;
+  };
+  const Case cases[] = {
+      {"time_entries", true, R"({"note":"x","created_by":"u-other","created_at":"2001-01-01","deleted_by":"u-other"})",
+       R"({"note":"x","created_by":"u-caller","created_at":"2026-06-01T08:00:00+00:00","modified_by":null,"modified_at":null,"deleted_by":null})"},
+      // A replacement row of an edited day sheet is marked changed, by the caller, now.
+      {"time_entries", true, R"({"note":"x","modified_by":"u-other","modified_at":"2001-01-01"})",
+       R"({"note":"x","created_by":"u-caller","created_at":"2026-06-01T08:00:00+00:00","modified_by":"u-caller","modified_at":"2026-06-01T08:00:00+00:00","deleted_by":null})"},
+      {"time_entries", true, R"({"deleted_at":"2026-05-01T00:00:00Z"})",
+       R"({"deleted_at":"2026-05-01T00:00:00Z","created_by":"u-caller","created_at":"2026-06-01T08:00:00+00:00","modified_by":null,"modified_at":null,"deleted_by":"u-caller"})"},
+      {"time_entries", false, R"({"from_time":"08:00","modified_by":"u-other","created_by":"u-other"})",
+       R"({"from_time":"08:00","modified_by":"u-caller","modified_at":"2026-06-01T08:00:00+00:00"})"},
+      // Deleting, restoring and invoicing change no entry.
+      {"time_entries", false, R"({"deleted_at":"2026-05-01T00:00:00Z","deleted_by":"u-other"})",
+       R"({"deleted_at":"2026-05-01T00:00:00Z","deleted_by":"u-caller"})"},
+      {"time_entries", false, R"({"deleted_at":null,"deleted_by":"u-other"})", R"({"deleted_at":null,"deleted_by":null})"},
+      {"time_entries", false, R"({"invoice_id":"i-1"})", R"({"invoice_id":"i-1"})"},
+      // Nothing of the client's own: no write at all.
+      {"time_entries", false, R"({"modified_by":"u-other","deleted_by":"u-other"})", R"({})"},
+      {"time_entry_changes", true, R"({"entry_id":null,"changed_by":"u-other","created_at":"2001-01-01"})",
+       R"({"entry_id":null,"changed_by":"u-caller","created_at":"2026-06-01T08:00:00+00:00"})"},
+      {"month_closures", true, R"({"year":2026,"locked_by":"u-other","locked_at":"2001-01-01"})",
+       R"({"year":2026,"locked_by":"u-caller","locked_at":"2026-06-01T08:00:00+00:00"})"},
+  };
+  for (const auto& c : cases) {
+    const auto& rules = policy(c.table);
+    auto stored = c.insert ? insert_values(rules, server, object(c.sent)) : update_values(rules, server, object(c.sent));
+    EXPECT_EQ(stored, object(c.stored)) << c.table << " " << c.sent;
+  }
+  EXPECT_EQ(client_columns(policy("time_entries"), object(R"({"note":"x","created_by":"u","modified_at":"t"})")),
+            object(R"({"note":"x"})"));
+}
+
+TEST(ConflictTarget, OnlyWholeKeysWithoutMasks) {
+  schema::Catalog catalog(schema::product_migrations());
+  auto resource = [&](const char* name) {
+    const api::Policy* found = api::find_policy(name);
+    return Resource{found, catalog.table(found->source_table)};
+  };
+  struct Case {
+    const char* table;
+    std::vector<std::string> on_conflict;
+    std::vector<std::string> key;  // empty: refused
+  };
+  const Case cases[] = {
+      {"time_entries", {"id"}, {"id"}},
+      {"month_closures", {"month", "user_id", "organization_id", "year"}, {"organization_id", "user_id", "year", "month"}},
+      {"organizations", {"invite_code"}, {"invite_code"}},
+      {"month_closures", {"user_id", "year", "month"}, {}},              // part of a key
+      {"month_closures", {"id", "year"}, {}},                            // more than a key
+      {"time_entries", {"user_id", "date"}, {}},                         // no key at all
+      {"profiles", {"id", "hourly_rate"}, {}},                           // masked pay
+      {"profiles", {"hourly_rate"}, {}},
+      {"organizations", {"invite_code", "name"}, {}},
+  };
+  for (const auto& c : cases) {
+    try {
+      EXPECT_EQ(conflict_target(resource(c.table), c.on_conflict), c.key) << c.table;
+    } catch (const api::ApiException& refused) {
+      EXPECT_TRUE(c.key.empty()) << c.table;
+      EXPECT_EQ(refused.error.status, 400u);
+      EXPECT_EQ(refused.error.code, "42P10");
+      EXPECT_EQ(refused.error.message, "there is no unique or exclusion constraint matching the ON CONFLICT specification");
+    }
+  }
+
+  // A unique key the caller reads through a mask is no conflict target either.
+  api::Policy masked = *api::find_policy("organizations");
+  masked.masks["invite_code"] = "NULL";
+  EXPECT_THROW(conflict_target(Resource{&masked, catalog.table("organizations")}, {"invite_code"}), api::ApiException);
+}
+
+}  // namespace brixel::rest
