@@ -111,6 +111,23 @@ TEST(Permissions, MemberManagementRefusals) {
   EXPECT_EQ(inhaberwechselFehler(false, "admin"), texte::NUR_BESITZER_INHABER);
   EXPECT_EQ(inhaberwechselFehler(true, "polier"), texte::NEUER_BESITZER_ADMIN);
   EXPECT_EQ(inhaberwechselFehler(true, "admin"), std::nullopt);
+
+  struct TeamCase {
+    bool self;
+    std::string_view target, to;
+    std::optional<std::string_view> expected;
+  } teamCases[] = {
+      {true, "polier", "member", texte::EIGENE_ROLLE},
+      {true, "polier", "", texte::SELBST_ENTFERNEN},
+      {false, "admin", "member", texte::NUR_ADMINS_ADMINS},
+      {false, "admin", "", texte::NUR_ADMINS_ADMINS},
+      {false, "member", "admin", texte::NUR_ADMINS_BEFOERDERN},
+      {false, "member", "polier", std::nullopt},
+      {false, "polier", "member", std::nullopt},
+      {false, "polier", "", std::nullopt},
+  };
+  for (const auto& c : teamCases)
+    EXPECT_EQ(teamleiterFehler(c.self, c.target, c.to), c.expected) << c.target << " " << c.to;
 }
 
 TEST(Permissions, SignOutErrorsMatchTheLongestCode) {

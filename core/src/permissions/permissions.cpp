@@ -153,6 +153,13 @@ std::optional<std::string_view> inhaberwechselFehler(bool callerIsOwner, std::st
   return std::nullopt;
 }
 
+std::optional<std::string_view> teamleiterFehler(bool self, std::string_view targetRole, std::string_view newRole) {
+  if (self) return newRole.empty() ? texte::SELBST_ENTFERNEN : texte::EIGENE_ROLLE;
+  if (targetRole == "admin") return texte::NUR_ADMINS_ADMINS;
+  if (newRole == "admin") return texte::NUR_ADMINS_BEFOERDERN;
+  return std::nullopt;
+}
+
 std::string nurAdminAbmeldenText(std::string_view adminLabel) {
   return "Nur ein " + std::string(adminLabel) + " darf andere Mitarbeiter abmelden.";
 }

@@ -44,34 +44,36 @@ Caller authenticate(const http::Request& request, const Keys& keys, long long no
 
 void load_profile(Caller& caller, db::Session& session) {
   if (!caller.authenticated) return;
+  db::Value session_id = caller.session_id.empty() ? db::Value{db::Null{}} : db::Value{caller.session_id};
   auto profile = session.query(
       "SELECT p.organization_id, p.role, p.is_superadmin, "
       "CASE WHEN o.mfa_only_operations THEN 1 ELSE 0 END, "
       "CASE WHEN EXISTS (SELECT 1 FROM auth_mfa_factors f WHERE f.user_id = p.id AND f.status = 'verified') "
       "THEN 1 ELSE 0 END, "
-      "CASE WHEN o.owner_id = p.id THEN 1 ELSE 0 END, o.polier_permissions "
+      "CASE WHEN o.owner_id = p.id THEN 1 ELSE 0 END, o.polier_permissions, "
+      "CASE WHEN EXISTS (SELECT 1 FROM auth_sessions s WHERE s.id = ? AND s.user_id = p.id) THEN 1 ELSE 0 END "
       "FROM profiles p LEFT JOIN organizations o ON o.id = p.organization_id WHERE p.id = ?",
-      {caller.user_id});
-  if (!profile.empty()) {
-    caller.organization_id = profile.text(0, 0).value_or("");
-    caller.role = profile.text(0, 1).value_or("");
-    caller.is_superadmin = profile.integer(0, 2).value_or(0) != 0;
-    bool only_operations = profile.integer(0, 3).value_or(0) != 0;
-    bool has_factor = profile.integer(0, 4).value_or(0) != 0;
-    caller.needs_second_factor = has_factor && caller.aal != "aal2" && !only_operations;
-    caller.is_owner = profile.integer(0, 5).value_or(0) != 0;
-    caller.may_manage_settings = permissions::darfEinstellungen(
-        {caller.role, caller.is_superadmin}, profile.text(0, 6).value_or(""));
-  }
+      {session_id, caller.user_id});
+  if (profile.empty()) return;
+  caller.session_alive = profile.integer(0, 7).value_or(0) != 0;
+  bool only_operations = profile.integer(0, 3).value_or(0) != 0;
+  bool has_factor = profile.integer(0, 4).value_or(0) != 0;
+  caller.needs_second_factor = has_factor && caller.aal != "aal2" && !only_operations;
   // Without the second factor only the own profile stays in reach: every
   // organisation-scoped policy matches nothing.
-  if (caller.needs_second_factor) {
-    caller.organization_id.clear();
-    caller.role.clear();
-    caller.is_superadmin = false;
-    caller.is_owner = false;
-    caller.may_manage_settings = false;
-  }
+  if (caller.needs_second_factor) return;
+
+  caller.organization_id = profile.text(0, 0).value_or("");
+  caller.role = profile.text(0, 1).value_or("");
+  caller.is_superadmin = profile.integer(0, 2).value_or(0) != 0;
+  caller.is_owner = profile.integer(0, 5).value_or(0) != 0;
+  permissions::Actor actor{caller.role, caller.is_superadmin};
+  auto rights = permissions::polierRechte(actor, profile.text(0, 6).value_or(""));
+  caller.is_admin = permissions::isAdminLike(actor);
+  caller.may_manage_settings = permissions::flag(rights, "manage_settings");
+  caller.may_view_wages = permissions::flag(rights, "view_wages");
+  caller.may_manage_team = permissions::flag(rights, "manage_team");
+  caller.may_use_integration = permissions::flag(rights, permissions::INTEGRATION_PERMISSION);
 }
 
 Caller resolve_caller(const http::Request& request, const Keys& keys, db::Database& database,

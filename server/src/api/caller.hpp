@@ -17,8 +17,14 @@ struct Caller {
   std::string organization_id;  // empty when the profile has none
   std::string role;             // profile role: admin, polier, member
   bool is_superadmin = false;
-  bool is_owner = false;             // owner of the caller's organisation
-  bool may_manage_settings = false;  // admin, operator, or polier with manage_settings
+  bool is_owner = false;  // owner of the caller's organisation
+  // Rights from core's permission sets; admins and platform operators hold them all.
+  bool is_admin = false;  // role admin or platform operator
+  bool may_manage_settings = false;
+  bool may_view_wages = false;       // colleagues' pay data
+  bool may_manage_team = false;      // roles member/polier, removals, invite code
+  bool may_use_integration = false;  // accounting integration and its key
+  bool session_alive = false;        // the token's session has not been ended
   // A user with a verified second factor holding an aal1 token reaches only
   // what the sign-in flow needs.
   bool needs_second_factor = false;
@@ -30,11 +36,10 @@ struct Keys {
   std::string publishable_key;
 };
 
-// Checks the apikey and bearer token, then reads the caller's profile.
-// Throws ApiException (401) for a missing key or a bad token.
 // Checks the apikey and bearer token. Throws ApiException (401) for a missing key or a bad token.
 Caller authenticate(const http::Request& request, const Keys& keys, long long now_seconds);
-// Reads organisation, role and second-factor state from the caller's profile.
+// Reads organisation, role, rights, second-factor state and whether the session is alive,
+// in one lookup.
 void load_profile(Caller& caller, db::Session& session);
 // Both, the profile read in its own read transaction.
 Caller resolve_caller(const http::Request& request, const Keys& keys, db::Database& database,

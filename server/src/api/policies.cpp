@@ -8,14 +8,20 @@ namespace brixel::api {
 namespace {
 
 const std::string in_org = "{t}.organization_id = :org";
-const std::string is_admin = ":role = 'admin'";
-const std::string is_manager = ":role IN ('admin', 'polier')";
+// Platform operators count as admins everywhere.
+const std::string is_admin = ":admin = 1";
+const std::string is_manager = "(:admin = 1 OR :role = 'polier')";
 
-// Pay and employment data stays with the person and the admins.
+// A column read as NULL unless `condition` holds.
+std::string masked(const std::string& column, const std::string& condition) {
+  return "CASE WHEN " + condition + " THEN {t}." + column + " END";
+}
+
+// Pay and employment data stays with the person, the admins and poliers with view_wages.
 std::map<std::string, std::string> profile_masks() {
   std::map<std::string, std::string> masks;
   for (const char* column : {"hourly_rate", "billing_rate", "daily_hours", "work_days", "balance_start_date"})
-    masks[column] = std::string("CASE WHEN {t}.id = :uid OR (") + is_admin + ") THEN {t}." + column + " END";
+    masks[column] = masked(column, "{t}.id = :uid OR :wages = 1");
   return masks;
 }
 
@@ -48,9 +54,12 @@ std::vector<Policy> build() {
   Policy organizations = table_policy("organizations");
   organizations.select = "{t}.id = :org";
   organizations.updates = {{"{t}.id = :org AND :owner = 1 AND " + is_admin, org_settings},
-                           {"{t}.id = :org AND (" + is_admin + " OR :super = 1)", admin_settings},
+                           {"{t}.id = :org AND " + is_admin, admin_settings},
                            {"{t}.id = :org AND :settings = 1", polier_settings}};
   organizations.update_check = "{t}.id = :org";
+  // The accounting key goes to those who use the integration; the invite code to those who invite.
+  organizations.masks = {{"integration_config", masked("integration_config", ":integration = 1")},
+                         {"invite_code", masked("invite_code", ":team = 1")}};
   all.push_back(organizations);
 
   const std::set<std::string> own_profile = {
@@ -61,8 +70,13 @@ std::vector<Policy> build() {
       "balance_start_date", "personalnummer"};
   Policy profiles = table_policy("profiles");
   profiles.select = "{t}.id = :uid OR " + in_org;
+  // Poliers with manage_team keep the employee data of colleagues who are neither admins nor
+  // operators; their own pay stays with the admins.
+  const std::string team_colleague =
+      in_org + " AND :team = 1 AND {t}.id <> :uid AND {t}.role <> 'admin' AND {t}.is_superadmin = false";
   profiles.updates = {{"{t}.id = :uid", own_profile},
-                      {in_org + " AND " + is_admin, employee_data}};
+                      {in_org + " AND " + is_admin, employee_data},
+                      {team_colleague, employee_data}};
   profiles.update_check = "{t}.id = :uid OR " + in_org;
   profiles.masks = profile_masks();
   all.push_back(profiles);

@@ -10,8 +10,8 @@
 
 // Row policies: who may read which rows and write which columns. Predicates
 // are fixed SQL written here; `{t}` stands for the row's table alias and
-// `:uid`, `:org`, `:role`, `:super`, `:aal`, `:owner`, `:settings` for the caller's
-// values, always bound.
+// `:uid`, `:org`, `:role`, `:super`, `:aal`, `:owner` and the rights `:admin`, `:settings`,
+// `:wages`, `:team`, `:integration` (1 or 0) for the caller's values, always bound.
 namespace brixel::api {
 
 struct UpdateRule {
@@ -61,5 +61,7 @@ std::vector<const Policy*> all_policies();
 // A predicate with `{t}` replaced and caller values turned into bound parameters.
 std::string bind_predicate(const std::string& predicate, const std::string& alias,
                            const Caller& caller, db::Params& params);
+// Equal for two callers exactly when every predicate binds the same values for both.
+std::string binding_key(const Caller& caller);
 
 }  // namespace brixel::api

@@ -6,21 +6,47 @@ namespace brixel::api {
 
 namespace {
 
+db::Value text_or_null(const std::string& text) { return text.empty() ? db::Value{db::Null{}} : db::Value{text}; }
+db::Value one_or_zero(bool value) { return static_cast<std::int64_t>(value ? 1 : 0); }
+
+// Every caller value a predicate may name.
+struct Parameter {
+  std::string_view name;
+  db::Value (*value)(const Caller&);
+};
+constexpr Parameter parameters[] = {
+    {"uid", [](const Caller& c) { return text_or_null(c.user_id); }},
+    {"org", [](const Caller& c) { return text_or_null(c.organization_id); }},
+    {"role", [](const Caller& c) { return text_or_null(c.role); }},
+    {"aal", [](const Caller& c) { return db::Value{c.aal}; }},
+    {"super", [](const Caller& c) { return one_or_zero(c.is_superadmin); }},
+    {"owner", [](const Caller& c) { return one_or_zero(c.is_owner); }},
+    {"admin", [](const Caller& c) { return one_or_zero(c.is_admin); }},
+    {"settings", [](const Caller& c) { return one_or_zero(c.may_manage_settings); }},
+    {"wages", [](const Caller& c) { return one_or_zero(c.may_view_wages); }},
+    {"team", [](const Caller& c) { return one_or_zero(c.may_manage_team); }},
+    {"integration", [](const Caller& c) { return one_or_zero(c.may_use_integration); }},
+};
+
 db::Value caller_value(std::string_view name, const Caller& caller) {
-  auto text_or_null = [](const std::string& text) -> db::Value {
-    return text.empty() ? db::Value{db::Null{}} : db::Value{text};
-  };
-  if (name == "uid") return text_or_null(caller.user_id);
-  if (name == "org") return text_or_null(caller.organization_id);
-  if (name == "role") return text_or_null(caller.role);
-  if (name == "aal") return caller.aal;
-  if (name == "super") return static_cast<std::int64_t>(caller.is_superadmin ? 1 : 0);
-  if (name == "owner") return static_cast<std::int64_t>(caller.is_owner ? 1 : 0);
-  if (name == "settings") return static_cast<std::int64_t>(caller.may_manage_settings ? 1 : 0);
+  for (const auto& parameter : parameters)
+    if (parameter.name == name) return parameter.value(caller);
   throw std::logic_error("unknown policy parameter :" + std::string(name));
 }
 
 }  // namespace
+
+std::string binding_key(const Caller& caller) {
+  std::string key = caller.authenticated ? "1" : "0";
+  for (const auto& parameter : parameters) {
+    key += '\x1f';
+    auto value = parameter.value(caller);
+    if (auto* text = std::get_if<std::string>(&value)) key += *text;
+    else if (auto* number = std::get_if<std::int64_t>(&value)) key += std::to_string(*number);
+    else key += '\x1e';  // null
+  }
+  return key;
+}
 
 std::string bind_predicate(const std::string& predicate, const std::string& alias,
                            const Caller& caller, db::Params& params) {

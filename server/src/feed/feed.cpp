@@ -86,12 +86,6 @@ bool filter_matches(const Binding& binding, const boost::json::object* row) {
   return false;
 }
 
-std::string caller_key(const api::Caller& caller) {
-  return std::string(caller.authenticated ? "1" : "0") + '\x1f' + caller.user_id + '\x1f' +
-         caller.organization_id + '\x1f' + caller.role + '\x1f' + (caller.is_superadmin ? "1" : "0") +
-         '\x1f' + caller.aal;
-}
-
 std::optional<boost::json::object> parse_object(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
   boost::system::error_code error;
@@ -110,6 +104,35 @@ std::string key_only(const schema::Table& table, const boost::json::object* row)
 }
 
 }  // namespace
+
+// The subscribers' callers as profile and session stand now: read at most once per
+// person, session and assurance level in a batch of changes, so a role change, a removal
+// or an ended session counts from the next batch on.
+class CurrentCallers {
+ public:
+  explicit CurrentCallers(db::Session& session) : session_(session) {}
+
+  // Null when the session behind the token has ended.
+  const api::Caller* of(const api::Caller& token) {
+    if (!token.authenticated) return &token;
+    std::string identity = token.user_id + '\x1f' + token.session_id + '\x1f' + token.aal;
+    auto [slot, fresh] = by_identity_.try_emplace(identity);
+    if (fresh) {
+      api::Caller current;
+      current.authenticated = true;
+      current.user_id = token.user_id;
+      current.session_id = token.session_id;
+      current.aal = token.aal;
+      api::load_profile(current, session_);
+      if (current.session_alive) slot->second = std::move(current);
+    }
+    return slot->second ? &*slot->second : nullptr;
+  }
+
+ private:
+  db::Session& session_;
+  std::unordered_map<std::string, std::optional<api::Caller>> by_identity_;
+};
 
 std::string frame(bool json_array, const std::string& join_ref, const std::string& ref,
                   const std::string& topic, const std::string& event, const std::string& payload_json) {
@@ -245,7 +268,8 @@ std::optional<std::string> ChangeFeed::visible_row(db::Session& session, const s
   return out + "}";
 }
 
-void ChangeFeed::deliver(db::Session& session, const Change& change, const std::vector<Subscriber>& subscribers) {
+void ChangeFeed::deliver(db::Session& session, const Change& change, const std::vector<Subscriber>& subscribers,
+                         CurrentCallers& callers) {
   const schema::Table* table = catalog_.table(change.table);
   if (!table) return;
   auto new_row = parse_object(change.new_row);
@@ -272,8 +296,10 @@ void ChangeFeed::deliver(db::Session& session, const Change& change, const std::
     auto outbox = subscriber.channel->outbox.lock();
     if (!outbox) continue;
 
-    const api::Caller& caller = *subscriber.caller;
-    auto [slot, fresh] = data_by_caller.try_emplace(caller_key(caller));
+    const api::Caller* current = callers.of(*subscriber.caller);
+    if (!current) continue;
+    const api::Caller& caller = *current;
+    auto [slot, fresh] = data_by_caller.try_emplace(api::binding_key(caller));
     if (fresh) {
       std::optional<std::string> record, old_record;
       if (!is_delete && change.new_row) {
@@ -357,12 +383,13 @@ void ChangeFeed::run() {
               "ORDER BY id LIMIT 500",
               {last_seen_});
           more = rows.rows.size() == 500;
+          CurrentCallers callers(session);
           for (std::size_t i = 0; i < rows.rows.size(); ++i) {
             Change change{rows.integer(i, 0).value_or(0), rows.text(i, 1).value_or(""),
                           rows.text(i, 2).value_or(""), rows.text(i, 3), rows.text(i, 4),
                           rows.text(i, 5).value_or("")};
             try {
-              deliver(session, change, subscribers);
+              deliver(session, change, subscribers, callers);
             } catch (const std::exception& error) {
               log::line("feed", "Änderung " + std::to_string(change.id) + " nicht verteilt: " + error.what());
             }

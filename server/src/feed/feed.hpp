@@ -13,7 +13,9 @@
 #include "schema/schema.hpp"
 
 // The change feed: after each commit it reads the captured changes in order and hands
-// every subscriber the events its policies let it read, masked as its reads are.
+// every subscriber the events its policies let it read, masked as its reads are. Rights
+// come from the subscriber's current profile, read again for every batch of changes; the
+// token only says who subscribed.
 namespace brixel::feed {
 
 // Where a subscriber's messages go; false when the connection is gone or full.
@@ -56,6 +58,8 @@ struct Change {
 std::string frame(bool json_array, const std::string& join_ref, const std::string& ref,
                   const std::string& topic, const std::string& event, const std::string& payload_json);
 
+class CurrentCallers;
+
 class ChangeFeed {
  public:
   ChangeFeed(db::Database& database, const schema::Catalog& catalog);
@@ -84,7 +88,8 @@ class ChangeFeed {
   };
 
   void run();
-  void deliver(db::Session& session, const Change& change, const std::vector<Subscriber>& subscribers);
+  void deliver(db::Session& session, const Change& change, const std::vector<Subscriber>& subscribers,
+               CurrentCallers& callers);
   void prune();
 
   db::Database& database_;

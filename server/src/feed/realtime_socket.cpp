@@ -231,6 +231,10 @@ class Connection final : public Outbox, public std::enable_shared_from_this<Conn
         reason = "second factor required";
         return std::nullopt;
       }
+      if (caller.authenticated && !caller.session_alive) {
+        reason = "session ended";
+        return std::nullopt;
+      }
       long long expires = std::numeric_limits<long long>::max();
       if (auto* exp = caller.claims.if_contains("exp"); exp && exp->is_number()) expires = exp->to_number<long long>();
       return std::make_pair(std::move(caller), expires);

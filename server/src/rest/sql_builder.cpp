@@ -153,7 +153,7 @@ struct Builder {
     std::string from = " FROM " + quote_identifier(target.table->name) + " AS " + a + " WHERE " +
                        embed_where(relation, a, parent_alias, embed_path, query, params);
     if (relation.to_one) return "(SELECT " + object + from + " LIMIT 1)";
-    std::string order = order_sql(target, a, embed_order(query, embed_path));
+    std::string order = order_sql(target, a, embed_order(query, embed_path), params);
     std::string limit;
     for (const auto& embed : query.embed_params)
       if (embed.path == embed_path) {
@@ -197,8 +197,9 @@ struct Builder {
     return pairs;
   }
 
-  std::string order_sql(const Resource& resource, const std::string& a,
-                        const std::vector<OrderItem>& order) {
+  // Masked columns sort by what the caller may read.
+  std::string order_sql(const Resource& resource, const std::string& a, const std::vector<OrderItem>& order,
+                        db::Params& params) {
     std::string sql;
     for (const auto& item : order) {
       if (item.column.find('.') != std::string::npos)
@@ -206,7 +207,7 @@ struct Builder {
                   "use the embed's own order parameter");
       const schema::Column& column = require_column(resource, item.column);
       bool nulls_first = item.nulls_first.value_or(item.descending);
-      sql += (sql.empty() ? " ORDER BY " : ", ") + a + "." + quote_identifier(column.name) +
+      sql += (sql.empty() ? " ORDER BY " : ", ") + column_expr(resource, a, column.name, params) +
              (item.descending ? " DESC" : " ASC") + (nulls_first ? " NULLS FIRST" : " NULLS LAST");
     }
     return sql;
@@ -426,7 +427,7 @@ SelectPlan build_select(const BuildContext& context, const Resource& resource, c
                     : " ORDER BY (SELECT w.key FROM json_each(?) AS w WHERE w.value = " + id + ")";
     plan.params.push_back(options.order_by_ids);
   } else {
-    plan.sql += builder.order_sql(resource, a, query.order);
+    plan.sql += builder.order_sql(resource, a, query.order, plan.params);
   }
   if (options.with_limit) {
     if (query.limit) plan.sql += " LIMIT " + std::to_string(std::max(0LL, *query.limit));

@@ -1,10 +1,13 @@
 // Member management: role change, removal, sign-out everywhere, ownership, invite code.
-// Each runs in one write transaction; the organisation row is locked first, so two
-// admins acting at once see each other's result (never zero admins, never two owners).
+// Admins do all of it; poliers with manage_team change roles between member and polier
+// and remove them. Each runs in one write transaction; the organisation row is locked
+// first, so two admins acting at once see each other's result (never zero admins, never
+// two owners).
 #include "rpc/members.hpp"
 
 #include "api/error.hpp"
 #include "brixel/permissions/permissions.hpp"
+#include "rest/values.hpp"
 #include "rpc/accounts.hpp"
 
 namespace brixel::rpc {
@@ -29,10 +32,6 @@ struct Target {
   bool found = false;
 };
 
-bool caller_is_admin(const Call& call) {
-  return permissions::isAdminLike({call.caller.role, call.caller.is_superadmin});
-}
-
 // Locks the caller's organisation row for the rest of the transaction.
 Organisation lock_organisation(const Call& call) {
   std::string sql = "SELECT id, owner_id FROM organizations WHERE id = ?";
@@ -54,20 +53,34 @@ Target load_target(const Call& call, const std::string& user_id) {
   return t;
 }
 
+// The target belongs to no organisation and was last removed from this one.
+bool removed_from(const Call& call, const Target& target, const std::string& organization_id) {
+  return target.organization_id.empty() &&
+         !call.session
+              .query("SELECT 1 FROM member_removals WHERE user_id = ? AND organization_id = ?",
+                     {target.id, organization_id})
+              .empty();
+}
+
 long long admin_count(const Call& call, const std::string& organization_id) {
   auto row = call.session.query("SELECT COUNT(*) FROM profiles WHERE organization_id = ? AND role = 'admin'",
                                 {organization_id});
   return row.integer(0, 0).value_or(0);
 }
 
-// Caller is an admin of an organisation and the target a colleague in it.
-std::pair<Organisation, Target> admin_and_colleague(const Call& call, const std::string& user_id) {
+// Caller is an admin, or a polier with manage_team, of an organisation and the target a
+// colleague in it. `new_role` is empty for a removal.
+std::pair<Organisation, Target> manager_and_colleague(const Call& call, const std::string& user_id,
+                                                      std::string_view new_role) {
   if (call.caller.organization_id.empty()) refuse(texte::KEIN_BETRIEB_MITGLIED);
-  if (!caller_is_admin(call)) refuse(texte::NUR_ADMINS_TEAM);
+  if (!call.caller.is_admin && !call.caller.may_manage_team) refuse(texte::NUR_ADMINS_TEAM);
   Organisation org = lock_organisation(call);
   Target target = load_target(call, user_id);
   if (!target.found || target.organization_id != org.id) reject(texte::FREMDER_MITARBEITER);
   if (target.superadmin && target.id != call.caller.user_id) refuse(texte::PLATTFORM_KONTO_AENDERN);
+  if (!call.caller.is_admin)
+    if (auto refusal = permissions::teamleiterFehler(target.id == call.caller.user_id, target.role, new_role))
+      refuse(*refusal);
   return {org, target};
 }
 
@@ -77,7 +90,7 @@ boost::json::value set_member_role(Call& call) {
   bool known = false;
   for (auto r : permissions::ROLES) known = known || r == role;
   if (!known) reject(texte::UNGUELTIGE_ROLLE);
-  auto [org, target] = admin_and_colleague(call, user_id);
+  auto [org, target] = manager_and_colleague(call, user_id, role);
   if (auto refusal = permissions::rollenwechselFehler(target.id == org.owner_id, role, target.role,
                                                       admin_count(call, org.id)))
     reject(*refusal);
@@ -87,12 +100,17 @@ boost::json::value set_member_role(Call& call) {
 
 boost::json::value remove_member_from_org(Call& call) {
   std::string user_id = text_param(call, "p_user_id");
-  auto [org, target] = admin_and_colleague(call, user_id);
+  auto [org, target] = manager_and_colleague(call, user_id, "");
   if (auto refusal = permissions::entfernenFehler(target.id == org.owner_id, target.role, admin_count(call, org.id)))
     reject(*refusal);
   // Time entries stay; the next request of the removed person finds no organisation.
   call.session.query("UPDATE profiles SET organization_id = NULL, role = 'member' WHERE id = ? AND organization_id = ?",
                      {target.id, org.id});
+  // The latest removal, so the admins can still end the person's sessions.
+  call.session.query("DELETE FROM member_removals WHERE user_id = ?", {target.id});
+  call.session.query(
+      "INSERT INTO member_removals (user_id, organization_id, removed_at) VALUES (?, ?, ?)",
+      {target.id, org.id, rest::now_timestamp()});
   return nullptr;
 }
 
@@ -102,10 +120,11 @@ boost::json::value sitzungen_beenden(Call& call) {
   std::string user_id = text_param(call, "p_user_id");
   if (call.caller.organization_id.empty()) api::fail(403, "42501", "not_in_org");
   bool self = user_id == call.caller.user_id;
-  if (!self && !caller_is_admin(call)) api::fail(403, "42501", "not_admin");
+  if (!self && !call.caller.is_admin) api::fail(403, "42501", "not_admin");
   Organisation org = lock_organisation(call);
   Target target = load_target(call, user_id);
-  if (!target.found || target.organization_id != org.id) api::fail(400, "P0001", "user_not_in_org");
+  if (!target.found || (target.organization_id != org.id && !removed_from(call, target, org.id)))
+    api::fail(400, "P0001", "user_not_in_org");
   if (!self && target.superadmin) api::fail(403, "42501", "cannot_target_superadmin");
   if (!self && target.id == org.owner_id) api::fail(403, "42501", "cannot_target_owner");
   auto count = call.session.query("SELECT COUNT(*) FROM auth_sessions WHERE user_id = ?", {user_id});
@@ -130,7 +149,7 @@ boost::json::value transfer_ownership(Call& call) {
 
 boost::json::value rotate_invite_code(Call& call) {
   if (call.caller.organization_id.empty()) refuse(texte::KEIN_BETRIEB);
-  if (!caller_is_admin(call)) refuse(texte::NUR_CHEF_CODE);
+  if (!call.caller.is_admin) refuse(texte::NUR_CHEF_CODE);
   Organisation org = lock_organisation(call);
   std::string code = free_invite_code(call.session);
   call.session.query("UPDATE organizations SET invite_code = ? WHERE id = ?", {code, org.id});

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { clientFor } from './support/clients';
-import { seedOrganization, seedUser, sql, type Role, type SeededUser } from './support/seed';
+import { seedBusiness, seedOrganization, seedUser, sql, type Role, type SeededUser } from './support/seed';
 import { startServer, type RunningServer } from './support/server';
 import { inviteCodeOf, registerAdmin, registerMember, signUpConfirmed } from './support/users';
 
@@ -19,19 +19,7 @@ const FREMD = 'Dieser Mitarbeiter gehört nicht zu deinem Betrieb.';
 
 const q = (t: string) => `'${t.replace(/'/g, "''")}'`;
 
-// An organisation with an owner (admin), a second admin, a polier, a member and an operator.
-function betrieb(polierPermissions?: Record<string, boolean>) {
-  const org = seedOrganization(server, 'Zimmerei Rechte');
-  const owner = seedUser(server, org, 'admin');
-  const admin = seedUser(server, org, 'admin');
-  const polier = seedUser(server, org, 'polier');
-  const member = seedUser(server, org, 'member');
-  const operator = seedUser(server, org, 'member');
-  sql(server, `UPDATE organizations SET owner_id = ${q(owner.id)}${
-    polierPermissions ? `, polier_permissions = ${q(JSON.stringify(polierPermissions))}` : ''} WHERE id = ${q(org)};
-UPDATE profiles SET is_superadmin = true WHERE id = ${q(operator.id)};`);
-  return { org, owner, admin, polier, member, operator };
-}
+const betrieb = (polierPermissions?: Record<string, boolean>) => seedBusiness(server, polierPermissions);
 
 async function rolle(reader: SeededUser, id: string): Promise<{ role: Role; organization_id: string | null } | null> {
   const { data } = await reader.client.from('profiles').select('role, organization_id').eq('id', id).maybeSingle();
@@ -45,7 +33,7 @@ describe('set_member_role', () => {
     const setRole = (who: SeededUser, p_user_id: string, p_role: string) => who.client.rpc('set_member_role', { p_user_id, p_role });
     const cases: Array<[string, () => ReturnType<typeof setRole>, string | null]> = [
       ['member promotes itself', () => setRole(b.member, b.member.id, 'admin'), NUR_ADMINS],
-      ['polier with manage_team', () => setRole(b.polier, b.polier.id, 'admin'), NUR_ADMINS],
+      ['polier with manage_team promotes itself', () => setRole(b.polier, b.polier.id, 'admin'), 'Du kannst deine eigene Rolle nicht ändern.'],
       ['admin of another business', () => setRole(fremd.admin, b.member.id, 'polier'), FREMD],
       ['unknown user', () => setRole(b.admin, crypto.randomUUID(), 'polier'), FREMD],
       ['owner demoted', () => setRole(b.admin, b.owner.id, 'member'), BESITZER_ROLLE],

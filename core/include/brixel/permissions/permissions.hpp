@@ -154,6 +154,9 @@ inline constexpr std::array<std::string_view, 2> POLIER_SETTINGS_COLUMNS = {"ena
 // Columns only the owner writes.
 inline constexpr std::array<std::string_view, 2> OWNER_ONLY_COLUMNS = {"time_tracking_roles",
                                                                       "merge_permission_level"};
+// The accounting integration (invoice export, contact sync, hours transfer) and its API key
+// belong to whoever works with offers and invoices: the polier right that opens the finances.
+inline constexpr std::string_view INTEGRATION_PERMISSION = "view_finances";
 
 // Member-management refusals, checked by the app first and by the server in the transaction.
 namespace texte {
@@ -175,6 +178,10 @@ inline constexpr std::string_view NUR_ADMINS_TEAM = "Nur Admins können das Team
 inline constexpr std::string_view PLATTFORM_KONTO = "Dieses Konto kann nicht abgemeldet werden.";
 inline constexpr std::string_view PLATTFORM_KONTO_AENDERN = "Dieses Konto kann nicht geändert werden.";
 inline constexpr std::string_view UNGUELTIGE_ROLLE = "Ungültige Rolle.";
+inline constexpr std::string_view EIGENE_ROLLE = "Du kannst deine eigene Rolle nicht ändern.";
+inline constexpr std::string_view SELBST_ENTFERNEN = "Du kannst dich nicht selbst aus dem Betrieb entfernen.";
+inline constexpr std::string_view NUR_ADMINS_ADMINS = "Nur Admins können Admins ändern oder entfernen.";
+inline constexpr std::string_view NUR_ADMINS_BEFOERDERN = "Nur Admins können zum Admin befördern.";
 }  // namespace texte
 
 // setMemberRole steps 1 and 2: the refusal, or nothing.
@@ -183,6 +190,9 @@ std::optional<std::string_view> rollenwechselFehler(bool targetIsOwner, std::str
 std::optional<std::string_view> entfernenFehler(bool targetIsOwner, std::string_view currentRole,
                                                 long long adminCount);
 std::optional<std::string_view> inhaberwechselFehler(bool callerIsOwner, std::string_view targetRole);
+// Limits of a polier with manage_team: roles only between member and polier, never an admin,
+// never the own account. `newRole` is empty for a removal.
+std::optional<std::string_view> teamleiterFehler(bool self, std::string_view targetRole, std::string_view newRole);
 
 // Error codes of sitzungen_beenden, longest first so no code is read as a shorter one it contains.
 inline constexpr std::array<std::string_view, 6> SITZUNGEN_FEHLER_CODES = {

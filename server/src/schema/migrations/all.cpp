@@ -7,6 +7,7 @@ const std::vector<Migration>& product_migrations() {
       migrations::accounts_and_time(),
       migrations::auth(),
       migrations::changes_and_storage(),
+      migrations::member_removals(),
   };
   return all;
 }

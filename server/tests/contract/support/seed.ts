@@ -46,12 +46,38 @@ export function seedOrganization(server: RunningServer, name = 'Dachdeckerei Tes
   return id;
 }
 
+// A person with a live session (the token names it), as after a sign-in.
 export function seedUser(server: RunningServer, organizationId: string, role: Role, fields: Record<string, string | number> = {}): SeededUser {
   const id = randomUUID();
+  const sessionId = randomUUID();
   const columns = Object.keys(fields);
   const values = Object.values(fields).map((v) => (typeof v === 'number' ? String(v) : quote(v)));
   sql(server, `INSERT INTO auth_users (id, email, created_at, updated_at, raw_user_meta_data) VALUES (${quote(id)}, ${quote(`${id}@example.test`)}, '2026-01-01T00:00:00+00:00', '2026-01-01T00:00:00+00:00', '{}');
-INSERT INTO profiles (id, organization_id, name, role, is_superadmin, created_at${columns.map((c) => `, ${c}`).join('')}) VALUES (${quote(id)}, ${quote(organizationId)}, ${quote(`Person ${role}`)}, ${quote(role)}, false, '2026-01-01T00:00:00+00:00'${values.map((v) => `, ${v}`).join('')});`);
-  const token = mintToken(server, id);
+INSERT INTO profiles (id, organization_id, name, role, is_superadmin, created_at${columns.map((c) => `, ${c}`).join('')}) VALUES (${quote(id)}, ${quote(organizationId)}, ${quote(`Person ${role}`)}, ${quote(role)}, false, '2026-01-01T00:00:00+00:00'${values.map((v) => `, ${v}`).join('')});
+INSERT INTO auth_sessions (id, user_id, created_at) VALUES (${quote(sessionId)}, ${quote(id)}, '2026-01-01T00:00:00+00:00');`);
+  const token = mintToken(server, id, { session_id: sessionId });
   return { id, organizationId, role, token, client: clientFor(server, token) };
+}
+
+export interface Business {
+  org: string;
+  owner: SeededUser;
+  admin: SeededUser;
+  polier: SeededUser;
+  member: SeededUser;
+  operator: SeededUser;  // a platform operator with the role member
+}
+
+// An organisation with an owner (admin), a second admin, a polier, a member and an operator.
+export function seedBusiness(server: RunningServer, polierPermissions?: Record<string, boolean>, name = 'Zimmerei Rechte'): Business {
+  const org = seedOrganization(server, name);
+  const owner = seedUser(server, org, 'admin');
+  const admin = seedUser(server, org, 'admin');
+  const polier = seedUser(server, org, 'polier');
+  const member = seedUser(server, org, 'member');
+  const operator = seedUser(server, org, 'member');
+  sql(server, `UPDATE organizations SET owner_id = ${quote(owner.id)}${
+    polierPermissions ? `, polier_permissions = ${quote(JSON.stringify(polierPermissions))}` : ''} WHERE id = ${quote(org)};
+UPDATE profiles SET is_superadmin = true WHERE id = ${quote(operator.id)};`);
+  return { org, owner, admin, polier, member, operator };
 }
