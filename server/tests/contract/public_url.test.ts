@@ -113,7 +113,6 @@ describe.each<{ name: string; launch: LaunchOptions; publicUrl: (server: Running
     { wanted: 'PUBLIC/reset-password', allowed: true },
     { wanted: 'PUBLIC', allowed: true },
     { wanted: `PUBLIC@${FORGED}/x`, allowed: false },
-    { wanted: 'brixel://reset-password', allowed: true },
   ])('lets redirect_to $wanted through: $allowed', async ({ wanted, allowed }) => {
     const target = wanted.replace('PUBLIC', site);
     const response = await forgedFetch(
@@ -122,6 +121,16 @@ describe.each<{ name: string; launch: LaunchOptions; publicUrl: (server: Running
     expect(response.status).toBe(303);
     const location = response.headers.get('location')!;
     expect(location.slice(0, location.indexOf('#'))).toBe(allowed ? target : `${site}/`);
+  });
+
+  it('answers a link meant for the desktop program with its own page, not a redirect', async () => {
+    const response = await forgedFetch(
+      `${server.url}/auth/v1/verify?type=recovery&token=unbekannt&redirect_to=${encodeURIComponent('brixel://reset-password')}`,
+      { redirect: 'manual' });
+    // The token is unknown, so the page reports an invalid link.
+    expect(response.status).toBe(400);
+    expect(response.headers.get('content-type')).toContain('text/html');
+    expect(response.headers.get('location')).toBeNull();
   });
 
   it('signs storage addresses on it', async () => {

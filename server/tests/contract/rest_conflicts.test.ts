@@ -69,7 +69,7 @@ describe('probes for rows the caller may not read', () => {
       () => ({ id: adminA.id, name: 'x' }), () => ({ id: randomUUID(), name: 'x' })],
     ['another business by id', () => adminB, 'organizations', 'id',
       () => ({ id: a(), name: 'x', invite_code: 'QQ1234' }), () => ({ id: randomUUID(), name: 'x', invite_code: 'QQ1234' })],
-    ['another business’s invite code', () => adminB, 'organizations', 'invite_code',
+    ['another business’s invite code', () => adminB, 'organizations', undefined,
       () => ({ invite_code: codeA, name: 'x' }), () => ({ invite_code: 'QQ5678', name: 'x' })],
     ['an hour entry of another business', () => adminB, 'time_entries', 'id',
       () => entry(entryA, a(), memberA.id), () => entry(randomUUID(), a(), memberA.id)],
@@ -111,6 +111,7 @@ describe('conflict targets', () => {
     ['columns of no key', 'time_entries', 'user_id,date'],
     ['part of a key', 'month_closures', 'user_id,year,month'],
     ['more than a key', 'organizations', 'invite_code,name'],
+    ['a key read through a mask', 'organizations', 'invite_code'],
   ])('%s answer 400 before any row is looked at', async (_name, table, onConflict) => {
     for (const ignoreDuplicates of [true, false]) {
       const { status, error } = await memberA.client.from(table).upsert({ id: colleagueA.id }, { onConflict, ignoreDuplicates });

@@ -69,7 +69,8 @@ TEST(ConflictTarget, OnlyWholeKeysWithoutMasks) {
   const Case cases[] = {
       {"time_entries", {"id"}, {"id"}},
       {"month_closures", {"month", "user_id", "organization_id", "year"}, {"organization_id", "user_id", "year", "month"}},
-      {"organizations", {"invite_code"}, {"invite_code"}},
+      {"organizations", {"id"}, {"id"}},
+      {"organizations", {"invite_code"}, {}},                           // unique, but masked for most readers
       {"month_closures", {"user_id", "year", "month"}, {}},              // part of a key
       {"month_closures", {"id", "year"}, {}},                            // more than a key
       {"time_entries", {"user_id", "date"}, {}},                         // no key at all
