@@ -22,6 +22,8 @@ std::map<std::string, std::string> profile_masks() {
   std::map<std::string, std::string> masks;
   for (const char* column : {"hourly_rate", "billing_rate", "daily_hours", "work_days", "balance_start_date"})
     masks[column] = masked(column, "{t}.id = :uid OR :wages = 1");
+  // The device's push address is the person's own; the server sends the messages.
+  masks["push_token"] = masked("push_token", "{t}.id = :uid");
   return masks;
 }
 

@@ -52,7 +52,7 @@ bool allowed(const Bucket& bucket, Action action, const api::Caller& caller) {
   if (bucket.owner == Owner::platform) return caller.is_superadmin;
   if (bucket.owner == Owner::user) return true;
   if (caller.organization_id.empty()) return false;
-  bool admin = caller.role == "admin";
+  bool admin = caller.is_admin;  // platform operators count as admins
   bool manager = admin || caller.role == "polier";
   // The logo is the admins' to change; clearing a whole project folder (archiving) is for
   // admins and foremen.

@@ -66,6 +66,22 @@ describe('pay data of colleagues', () => {
   });
 });
 
+describe('the push address of a device', () => {
+  test('is read by its owner only, on select and filter', async () => {
+    const b = seedBusiness(server, { view_wages: true, manage_team: true }, 'Zimmerei Push');
+    setColumns('profiles', b.member.id, { push_token: 'geraet-123' });
+    for (const [name, viewer, sees] of [['the person', b.member, true], ['admin', b.admin, false],
+      ['operator', b.operator, false], ['polier with every right', b.polier, false]] as const) {
+      for (const table of ['profiles', 'profiles_sichtbar']) {
+        const row = await viewer.client.from(table).select('push_token').eq('id', b.member.id).single();
+        expect(row.data?.push_token ?? null, `${name}: ${table}`).toBe(sees ? 'geraet-123' : null);
+        const hit = await viewer.client.from(table).select('id').eq('push_token', 'geraet-123');
+        expect(hit.data?.length, `${name}: ${table} filter`).toBe(sees ? 1 : 0);
+      }
+    }
+  });
+});
+
 describe('the accounting key and the invite code', () => {
   test('reach only those who may use the integration or invite, on every path', async () => {
     const standard = seedBusiness(server, undefined, 'Dachdeckerei Standard');
