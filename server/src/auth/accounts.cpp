@@ -184,7 +184,7 @@ void require_current_password(AuthService::Impl& self, const Req& req, const Use
            "Password update requires reauthentication: send the current password or sign in again");
     return;
   }
-  self.limit_password_attempts(req, user.email);
+  self.limit_guesses(req, user.email, limits::password_guesses);
   if (!given->is_string() || given->as_string().empty() ||
       !verify_password(std::string_view(given->as_string()), user.encrypted_password))
     fail(400, "invalid_credentials", "Invalid login credentials");
@@ -247,9 +247,7 @@ boost::json::value AuthService::Impl::verify(Req& req) {
     if (code.empty()) fail(400, "validation_failed", "Verify requires a token or a token hash");
     code.erase(std::remove(code.begin(), code.end(), ' '), code.end());
   }
-  limit({{limits::code_per_address, email.empty() ? token_hash.substr(0, 16) : email},
-         {limits::code_per_client, req.in.client_address}},
-        "over_request_rate_limit");
+  limit_guesses(req, email.empty() ? token_hash.substr(0, 16) : email, limits::code_guesses);
 
   boost::json::object response;
   bool invalid = false;
@@ -296,7 +294,7 @@ http::Response AuthService::Impl::verify_link(Req& req) {
     return error_redirect("otp_expired", "Email link is invalid or has expired");
   std::string purpose = purpose_of(type);
   try {
-    limit({{limits::code_per_client, req.in.client_address}}, "over_request_rate_limit");
+    limit({{limits::code_guesses.per_client, req.in.client_address}}, "over_request_rate_limit");
   } catch (const AuthError& error) {
     return error_redirect(error.code, error.message, ProgramPage::too_many);
   }

@@ -206,10 +206,10 @@ void AuthService::Impl::limit(std::initializer_list<Hit> hits, const char* code)
     fail(429, code, wait_message(*wait));
 }
 
-void AuthService::Impl::limit_password_attempts(const Req& req, const std::string& email) {
-  limit({{limits::sign_in_per_address_client, email + "\n" + req.in.client_address},
-         {limits::sign_in_per_address, email},
-         {limits::sign_in_per_client, req.in.client_address}},
+void AuthService::Impl::limit_guesses(const Req& req, const std::string& account, const GuessLimits& kind) {
+  limit({{kind.per_account_client, account + "\n" + req.in.client_address},
+         {kind.per_account, account},
+         {kind.per_client, req.in.client_address}},
         "over_request_rate_limit");
 }
 

@@ -6,6 +6,10 @@
 
 namespace brixel::auth {
 
+namespace {
+
+// Counts one hit against `limit` for `subject`. Returns the seconds to wait when the
+// limit is already used up (the hit is then not counted).
 std::optional<long long> hit(db::Session& session, const Limit& limit, std::string_view subject,
                              long long now_seconds) {
   std::string bucket = crypto::sha256_hex(std::string(limit.scope) + "\n" + std::string(subject));
@@ -31,6 +35,8 @@ std::optional<long long> hit(db::Session& session, const Limit& limit, std::stri
                         : row.integer(0, 0).value_or(now_seconds);
   return std::max<long long>(1, start + limit.window_seconds - now_seconds);
 }
+
+}  // namespace
 
 std::optional<long long> count_hits(db::Database& database, std::span<const Hit> hits) {
   struct Refused {

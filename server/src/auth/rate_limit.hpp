@@ -15,15 +15,21 @@ struct Limit {
   int window_seconds;
 };
 
+// Guesses at one secret of one account (its password, its mailed code). Counted per account
+// and client, so a guesser locks out only its own client; per account across all clients, far
+// above what the owner needs, so guessing spread over many clients stays slow; per client.
+struct GuessLimits {
+  Limit per_account_client;
+  Limit per_account;
+  Limit per_client;
+};
+
 // Limits of the session service and the public procedures.
 namespace limits {
-// Password attempts for one address from one client: a guesser locks out only itself.
-inline constexpr Limit sign_in_per_address_client{"sign_in_address_client", 10, 300};
-// All clients together, far above what the owner needs, so guessing from many clients stays slow.
-inline constexpr Limit sign_in_per_address{"sign_in_address", 100, 900};
-inline constexpr Limit sign_in_per_client{"sign_in_client", 100, 300};
-inline constexpr Limit code_per_address{"code_address", 10, 900};
-inline constexpr Limit code_per_client{"code_client", 60, 900};
+inline constexpr GuessLimits password_guesses{
+    {"sign_in_address_client", 10, 300}, {"sign_in_address", 100, 900}, {"sign_in_client", 100, 300}};
+inline constexpr GuessLimits code_guesses{
+    {"code_address_client", 10, 900}, {"code_address", 50, 900}, {"code_client", 60, 900}};
 inline constexpr Limit factor_per_user{"factor_user", 15, 300};
 inline constexpr Limit factor_per_factor{"factor_factor", 10, 300};
 inline constexpr Limit mail_per_address{"mail_address", 1, 60};
@@ -32,11 +38,6 @@ inline constexpr Limit mail_per_client{"mail_client", 200, 3600};
 inline constexpr Limit invite_code_per_client{"invite_code_client", 20, 300};
 inline constexpr Limit invite_code_per_user{"invite_code_user", 10, 300};
 }  // namespace limits
-
-// Counts one hit against `limit` for `subject`. Returns the seconds to wait when the
-// limit is already used up (the hit is then not counted).
-std::optional<long long> hit(db::Session& session, const Limit& limit, std::string_view subject,
-                             long long now_seconds);
 
 using Hit = std::pair<Limit, std::string>;
 

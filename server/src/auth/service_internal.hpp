@@ -111,8 +111,8 @@ struct AuthService::Impl {
 
   // Counts hits in their own transaction, so refused attempts stay counted.
   void limit(std::initializer_list<Hit> hits, const char* code);
-  // Password guesses against `email`: per address and client, per address, per client.
-  void limit_password_attempts(const Req& req, const std::string& email);
+  // One guess at a secret of `account` (an address) from the request's client.
+  void limit_guesses(const Req& req, const std::string& account, const GuessLimits& kind);
   std::string safe_redirect(const std::string& wanted) const;
   std::string code_hash(const std::string& purpose, const std::string& user_id, const std::string& code) const;
 };

@@ -121,7 +121,7 @@ boost::json::value AuthService::Impl::token(Req& req) {
   if (grant_type == "password") {
     std::string email = normalized_email(req.body);
     std::string password = text_field(req.body, "password");
-    limit_password_attempts(req, email);
+    limit_guesses(req, email, limits::password_guesses);
     std::optional<UserRow> user;
     database.read([&](db::Session& session) { user = load_user(session, "email", email); });
     if (!user) {

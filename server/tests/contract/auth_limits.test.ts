@@ -3,7 +3,9 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { clientFor } from './support/clients';
 import { sql } from './support/seed';
 import { startServer, type RunningServer } from './support/server';
-import { inviteCodeOf, registerAdmin, signUpConfirmed, type RegisteredUser } from './support/users';
+import {
+  STRONG_PASSWORD, codeFrom, inviteCodeOf, latestMailTo, registerAdmin, signUpConfirmed, uniqueEmail, type RegisteredUser,
+} from './support/users';
 
 // Clients are told apart by their address: each test speaks from loopback addresses of its own.
 let server: RunningServer;
@@ -16,24 +18,37 @@ afterAll(async () => {
 
 const refusal = { code: 'over_request_rate_limit', message: expect.stringMatching(/after \d+ seconds?/) };
 
-describe('password guessing', () => {
-  it('locks a guessing client out of one address, not the owner on another client', async () => {
-    const owner = await signUpConfirmed(server, { name: 'Ziel' });
-    const guesser = clientFor(server, undefined, '127.0.0.2');
+describe('guessing a secret of one account', () => {
+  // Each kind: a fresh account and a try at its secret, right or wrong, from a given client address.
+  const kinds = [
+    ['password', async () => {
+      const user = await signUpConfirmed(server, { name: 'Ziel' });
+      return (from: string, right: boolean) =>
+        clientFor(server, undefined, from).auth.signInWithPassword({ email: user.email, password: right ? user.password : `Falsch-${Math.random()}-Pw1` });
+    }, 'invalid_credentials'],
+    ['mailed code', async () => {
+      const email = uniqueEmail('code');
+      expect((await clientFor(server).auth.signUp({ email, password: STRONG_PASSWORD })).error).toBeNull();
+      const code = codeFrom(latestMailTo(server, email));
+      return (from: string, right: boolean) =>
+        clientFor(server, undefined, from).auth.verifyOtp({ email, token: right ? code : String((Number(code) + 1) % 1e8).padStart(8, '0'), type: 'signup' });
+    }, 'otp_expired'],
+  ] as const;
+
+  it.each(kinds)('%s: a guessing client locks out only itself, not the owner on another client', async (_kind, account, wrongCode) => {
+    const attempt = await account();
     let refused = null;
     for (let i = 0; i < 30 && !refused; i++) {
-      const { error } = await guesser.auth.signInWithPassword({ email: owner.email, password: `Falsch-Passwort-${i}` });
+      const { error } = await attempt('127.0.0.2', false);
       if (error?.status === 429) refused = error;
-      else expect(error?.code).toBe('invalid_credentials');
+      else expect(error?.code).toBe(wrongCode);
     }
     expect(refused).toMatchObject(refusal);
-    // That client stays locked out of this address, even with the right password …
-    expect((await guesser.auth.signInWithPassword({ email: owner.email, password: owner.password })).error?.status).toBe(429);
-    // … while the owner signs in from elsewhere, and the guesser's client still reaches other accounts.
-    const elsewhere = await clientFor(server, undefined, '127.0.0.3').auth.signInWithPassword({ email: owner.email, password: owner.password });
-    expect(elsewhere.error).toBeNull();
-    const other = await signUpConfirmed(server, { name: 'Nachbar' });
-    expect((await guesser.auth.signInWithPassword({ email: other.email, password: other.password })).error).toBeNull();
+    // That client stays locked out of this account, even with the right secret …
+    expect((await attempt('127.0.0.2', true)).error?.status).toBe(429);
+    // … while the owner gets in from elsewhere, and the guesser's client still reaches other accounts.
+    expect((await attempt('127.0.0.3', true)).error).toBeNull();
+    expect((await (await account())('127.0.0.2', true)).error).toBeNull();
   });
 
   it('still stops guessing spread over many clients, at a hundred tries per address', async () => {
