@@ -19,6 +19,7 @@ const T = {
   rate: 'Zu viele Versuche in kurzer Zeit. Bitte warte ein paar Minuten.',
   netz: 'Keine Verbindung zum Server. Prüfe dein Netz und versuche es noch einmal.',
   sitzung: 'Deine Anmeldung ist abgelaufen. Bitte melde dich neu an.',
+  neuAnmelden: 'Melde dich zur Sicherheit bitte neu an, bevor du dein Passwort änderst.',
 };
 
 const faelle: Array<[string, AuthFehlerLike | null, string | null]> = [
@@ -51,6 +52,7 @@ const faelle: Array<[string, AuthFehlerLike | null, string | null]> = [
   ['timeout', { message: 'Request timeout' }, T.netz],
   ['session missing', { message: 'Auth session missing!' }, T.sitzung],
   ['session_not_found', { code: 'session_not_found', message: '' }, T.sitzung],
+  ['reauthentication_needed', { code: 'reauthentication_needed', message: 'Password update requires reauthentication: send the current password or sign in again', status: 401 }, T.neuAnmelden],
   ['unknown message passes through', { message: 'Etwas Seltsames' }, 'Etwas Seltsames'],
   ['empty message', { message: '' }, 'Unbekannter Fehler bei der Anmeldung.'],
 ];

@@ -90,6 +90,11 @@ const REGELN: Regel[] = [
     pruefe: (c, m) => c === 'session_not_found' || enthaeltEines(m, ['auth session missing', 'session not found']),
     text: 'Deine Anmeldung ist abgelaufen. Bitte melde dich neu an.',
   },
+  {
+    // An older session sets a new password only with the current one or after a fresh sign-in.
+    pruefe: (c, m) => c === 'reauthentication_needed' || m.includes('requires reauthentication'),
+    text: 'Melde dich zur Sicherheit bitte neu an, bevor du dein Passwort änderst.',
+  },
 ];
 
 export function uebersetzeAuthFehler(error: AuthFehlerLike | null | undefined): string | null {

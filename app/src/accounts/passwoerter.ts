@@ -26,9 +26,11 @@ export async function meldeStarkesPasswort(): Promise<void> {
 
 /**
  * Sets the password of the signed-in user. With a verified factor on an aal1 session the
- * code is checked against the ways first. Afterwards the weak mark is cleared.
+ * code is checked against the ways first. The current password, when known, goes along:
+ * the server asks for it once the session's sign-in is a while ago. Afterwards the weak
+ * mark is cleared.
  */
-export async function setzePasswort(neu: string, code?: string): Promise<string | null> {
+export async function setzePasswort(neu: string, code?: string, aktuell?: string): Promise<string | null> {
   const pruefung = pruefePasswort(neu);
   if (!pruefung.erfuellt) return pruefung.fehlertext;
   try {
@@ -37,7 +39,7 @@ export async function setzePasswort(neu: string, code?: string): Promise<string 
       const geprueft = await pruefeCodeGegenWege(code);
       if ('error' in geprueft) return geprueft.error;
     }
-    const { error } = await supabase.auth.updateUser({ password: neu });
+    const { error } = await supabase.auth.updateUser(aktuell ? { password: neu, current_password: aktuell } : { password: neu });
     if (error) return uebersetzeAuthFehler(error);
     await meldeStarkesPasswort();
     return null;
@@ -71,7 +73,7 @@ export async function changePassword(aktuell: string, neu: string, code?: string
     if (!pruefung.erfuellt) return pruefung.fehlertext;
     const falsch = await pruefeAktuellesPasswort(email, aktuell);
     if (falsch) return falsch;
-    const fehler = await setzePasswort(neu, code);
+    const fehler = await setzePasswort(neu, code, aktuell);
     if (fehler) return fehler;
     const { error } = await supabase.auth.signOut({ scope: 'others' });
     if (error) console.warn('[passwort] Andere Sitzungen nicht beendet:', error.message);

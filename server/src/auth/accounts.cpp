@@ -72,6 +72,22 @@ struct UsedCode {
 
 namespace {
 
+constexpr const char* confirmation_failed = "Error sending confirmation email";
+
+std::string display_name(const UserRow& user) {
+  auto* name = user.meta.if_contains("name");
+  return name && name->is_string() ? std::string(name->as_string()) : std::string();
+}
+
+void send_mail(AuthService::Impl& self, const mail::Message& message, const char* failure) {
+  try {
+    self.mailer.send(message);
+  } catch (const std::exception& error) {
+    log::line("mail", std::string("nicht zugestellt: ") + error.what());
+    fail(500, "unexpected_failure", failure);
+  }
+}
+
 // Issues a fresh code for `purpose`, replacing an older one, and mails it.
 void issue_code(AuthService::Impl& self, const Req& req, const UserRow& user, const std::string& purpose,
                 const Challenge& challenge) {
@@ -95,17 +111,32 @@ void issue_code(AuthService::Impl& self, const Req& req, const UserRow& user, co
   std::string redirect_to = self.safe_redirect(query_value(req, "redirect_to"));
   std::string link = self.public_url + "/auth/v1/verify?token=" + link_token + "&type=" + purpose +
                      "&redirect_to=" + url_encode(redirect_to);
-  auto* name = user.meta.if_contains("name");
-  std::string display = name && name->is_string() ? std::string(name->as_string()) : std::string();
-  mail::Message message = purpose == "signup" ? mail::confirmation_mail(user.email, display, link, code)
-                                              : mail::recovery_mail(user.email, link, code);
-  try {
-    self.mailer.send(message);
-  } catch (const std::exception& error) {
-    log::line("mail", std::string("nicht zugestellt: ") + error.what());
-    fail(500, "unexpected_failure", purpose == "signup" ? "Error sending confirmation email"
-                                                        : "Error sending recovery email");
-  }
+  if (purpose == "signup")
+    send_mail(self, mail::confirmation_mail(user.email, display_name(user), link, code), confirmation_failed);
+  else
+    send_mail(self, mail::recovery_mail(user.email, link, code), "Error sending recovery email");
+}
+
+// The answer to a sign-up for an address that has an account: a user that looks like a new
+// one but is never stored, so the answer does not tell whether the address is known. The
+// owner learns of the attempt by mail.
+boost::json::object answer_taken_address(AuthService::Impl& self, const std::string& email,
+                                         const boost::json::object& meta) {
+  std::string now = rest::now_timestamp();
+  UserRow stand_in{.id = crypto::random_uuid(),
+                   .email = email,
+                   .meta = meta,
+                   .created_at = now,
+                   .updated_at = now,
+                   .confirmation_sent_at = now};
+  std::optional<UserRow> owner;
+  boost::json::object out;
+  self.database.read([&](db::Session& session) {
+    owner = load_user(session, "email", email);
+    out = user_json(session, stand_in);
+  });
+  if (owner) send_mail(self, mail::signup_attempt_mail(owner->email, display_name(*owner)), confirmation_failed);
+  return out;
 }
 
 void mail_limit(AuthService::Impl& self, const Req& req, const std::string& purpose, const std::string& email) {
@@ -142,6 +173,23 @@ std::optional<UsedCode> consume_code(AuthService::Impl& self, db::Session& sessi
 
 [[noreturn]] void code_invalid() { fail(403, "otp_expired", "Token has expired or is invalid"); }
 
+// A session alone does not set a new password once its sign-in is a while ago: a copied
+// token must not be enough to take the account over. The current password is proof
+// enough; when given, it must be right.
+void require_current_password(AuthService::Impl& self, const Req& req, const UserRow& user, bool recent) {
+  auto* given = req.body.if_contains("current_password");
+  if (!given || given->is_null()) {
+    if (!recent)
+      fail(401, "reauthentication_needed",
+           "Password update requires reauthentication: send the current password or sign in again");
+    return;
+  }
+  self.limit_guesses(req, user.email, limits::password_guesses);
+  if (!given->is_string() || given->as_string().empty() ||
+      !verify_password(std::string_view(given->as_string()), user.encrypted_password))
+    fail(400, "invalid_credentials", "Invalid login credentials");
+}
+
 }  // namespace
 
 boost::json::value AuthService::Impl::signup(Req& req) {
@@ -152,11 +200,8 @@ boost::json::value AuthService::Impl::signup(Req& req) {
   Challenge challenge = challenge_from(req.body);
   boost::json::object meta;
   if (auto* data = req.body.if_contains("data"); data && data->is_object()) meta = data->as_object();
-  bool taken = false;
-  database.read([&](db::Session& session) { taken = !session.query("SELECT 1 FROM auth_users WHERE email = ?", {email}).empty(); });
-  if (taken) fail(422, "user_already_exists", "User already registered");
   mail_limit(*this, req, "signup", email);
-
+  // Hashed for a taken address too, so both answers take as long.
   std::string hash = hash_password(password);
   std::string id = crypto::random_uuid();
   auto* name_value = meta.if_contains("name");
@@ -165,10 +210,10 @@ boost::json::value AuthService::Impl::signup(Req& req) {
     name = name.substr(first, name.find_last_not_of(" \t") - first + 1);
   else
     name.clear();
+  bool created = false;
   try {
     database.write([&](db::Session& session) {
-      if (!session.query("SELECT 1 FROM auth_users WHERE email = ?", {email}).empty())
-        fail(422, "user_already_exists", "User already registered");
+      if (!session.query("SELECT 1 FROM auth_users WHERE email = ?", {email}).empty()) return;
       std::string now = rest::now_timestamp();
       session.query(
           "INSERT INTO auth_users (id, email, encrypted_password, raw_user_meta_data, created_at, updated_at) "
@@ -177,11 +222,12 @@ boost::json::value AuthService::Impl::signup(Req& req) {
       // Every account has exactly one profile from the start.
       session.query("INSERT INTO profiles (id, name, role, is_superadmin, created_at) VALUES (?, ?, 'member', ?, ?)",
                     {id, name, false, now});
+      created = true;
     });
   } catch (const db::DbError& error) {
-    if (error.code == "23505") fail(422, "user_already_exists", "User already registered");
-    throw;
+    if (error.code != "23505") throw;  // else a racing sign-up took the address
   }
+  if (!created) return answer_taken_address(*this, email, meta);
   UserRow user;
   database.read([&](db::Session& session) { user = *load_user(session, "id", id); });
   issue_code(*this, req, user, "signup", challenge);
@@ -201,9 +247,7 @@ boost::json::value AuthService::Impl::verify(Req& req) {
     if (code.empty()) fail(400, "validation_failed", "Verify requires a token or a token hash");
     code.erase(std::remove(code.begin(), code.end(), ' '), code.end());
   }
-  limit({{limits::code_per_address, email.empty() ? token_hash.substr(0, 16) : email},
-         {limits::code_per_client, req.in.client_address}},
-        "over_request_rate_limit");
+  limit_guesses(req, email.empty() ? token_hash.substr(0, 16) : email, limits::code_guesses);
 
   boost::json::object response;
   bool invalid = false;
@@ -250,7 +294,7 @@ http::Response AuthService::Impl::verify_link(Req& req) {
     return error_redirect("otp_expired", "Email link is invalid or has expired");
   std::string purpose = purpose_of(type);
   try {
-    limit({{limits::code_per_client, req.in.client_address}}, "over_request_rate_limit");
+    limit({{limits::code_guesses.per_client, req.in.client_address}}, "over_request_rate_limit");
   } catch (const AuthError& error) {
     return error_redirect(error.code, error.message, ProgramPage::too_many);
   }
@@ -340,14 +384,16 @@ boost::json::value AuthService::Impl::update_user(Req& req) {
   if (has_password) {
     require_strong_password(password);
     std::optional<UserRow> current;
-    bool factor = false;
+    bool factor = false, recent = false;
     database.read([&](db::Session& session) {
       current = load_user(session, "id", who.user_id);
       factor = has_verified_factor(session, who.user_id);
+      recent = recently_authenticated(session, who.session_id, now_seconds());
     });
     if (!current) fail(404, "user_not_found", "User from sub claim in JWT does not exist");
     if (factor && who.aal != "aal2")
       fail(403, "insufficient_aal", "AAL2 session is required to update email or password when MFA is enabled.");
+    require_current_password(*this, req, *current, recent);
     if (verify_password(password, current->encrypted_password))
       fail(422, "same_password", "New password should be different from the old password.");
     new_hash = hash_password(password);
@@ -369,9 +415,11 @@ boost::json::value AuthService::Impl::update_user(Req& req) {
       session.query("UPDATE auth_users SET raw_user_meta_data = ?, updated_at = ? WHERE id = ?",
                     {boost::json::serialize(user->meta), now, user->id});
     }
-    if (!new_hash.empty())
+    if (!new_hash.empty()) {
       session.query("UPDATE auth_users SET encrypted_password = ?, updated_at = ? WHERE id = ?",
                     {new_hash, now, user->id});
+      record_password_strength(session, user->id, password);
+    }
     out = user_json(session, *load_user(session, "id", who.user_id));
   });
   return out;

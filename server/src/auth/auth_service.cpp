@@ -149,6 +149,15 @@ std::optional<boost::json::object> weak_password_report(const std::string& passw
   return boost::json::object{{"reasons", reasons}, {"message", message}};
 }
 
+void record_password_strength(db::Session& session, const std::string& user_id, const std::string& password) {
+  if (accounts::pruefePasswort(password).erfuellt)
+    session.query("UPDATE profiles SET password_weak_since = NULL WHERE id = ? AND password_weak_since IS NOT NULL",
+                  {user_id});
+  else
+    session.query("UPDATE profiles SET password_weak_since = ? WHERE id = ? AND password_weak_since IS NULL",
+                  {rest::now_timestamp(), user_id});
+}
+
 void require_strong_password(const std::string& password) {
   auto report = weak_password_report(password);
   if (!report) return;
@@ -192,14 +201,16 @@ std::string AuthService::Impl::code_hash(const std::string& purpose, const std::
   return crypto::base64url_encode(crypto::hmac_sha256(keys.jwt_secret, purpose + "\n" + user_id + "\n" + code));
 }
 
-void AuthService::Impl::limit(std::initializer_list<std::pair<Limit, std::string>> hits, const char* code) {
-  std::optional<long long> wait;
-  long long now = now_seconds();
-  database.write([&](db::Session& session) {
-    for (const auto& [limit, subject] : hits)
-      if (auto seconds = hit(session, limit, subject, now)) wait = std::max(wait.value_or(0), *seconds);
-  });
-  if (wait) fail(429, code, wait_message(*wait));
+void AuthService::Impl::limit(std::initializer_list<Hit> hits, const char* code) {
+  if (auto wait = count_hits(database, std::span<const Hit>(hits.begin(), hits.size())))
+    fail(429, code, wait_message(*wait));
+}
+
+void AuthService::Impl::limit_guesses(const Req& req, const std::string& account, const GuessLimits& kind) {
+  limit({{kind.per_account_client, account + "\n" + req.in.client_address},
+         {kind.per_account, account},
+         {kind.per_client, req.in.client_address}},
+        "over_request_rate_limit");
 }
 
 http::Response AuthService::Impl::dispatch(Req& req) {

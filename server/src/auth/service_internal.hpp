@@ -15,6 +15,10 @@ inline constexpr long long code_seconds = 3600;
 inline constexpr long long flow_state_seconds = 600;
 inline constexpr long long challenge_seconds = 300;
 inline constexpr int max_factors = 10;
+// A refresh token used again this soon after its rotation gets the same successor.
+inline constexpr long long refresh_retry_seconds = 10;
+// A password change needs proof of identity this long after the session last gave it.
+inline constexpr long long reauthentication_seconds = 600;
 
 // An error as the JS client reads it: status, error code and message.
 struct AuthError : std::exception {
@@ -58,6 +62,10 @@ struct UserRow {
 std::optional<UserRow> load_user(db::Session& session, std::string_view column, const std::string& value);
 boost::json::object user_json(db::Session& session, const UserRow& user);
 bool has_verified_factor(db::Session& session, const std::string& user_id);
+// The session proved its owner lately: a sign-in, a mailed code or a second factor within
+// `reauthentication_seconds` (refreshes do not count); a recovery session as long as its
+// code would have been valid, since it exists to set a new password.
+bool recently_authenticated(db::Session& session, const std::string& session_id, long long now);
 
 // Trimmed, lower case; throws validation_failed when it is not an address.
 std::string normalized_email(const boost::json::object& body);
@@ -65,6 +73,9 @@ std::string text_field(const boost::json::object& body, std::string_view name);
 // Throws weak_password unless the password passes the policy.
 void require_strong_password(const std::string& password);
 std::optional<boost::json::object> weak_password_report(const std::string& password);
+// `password_weak_since` follows the password the server has just seen: set once while it
+// breaks the policy, cleared when it passes. Nobody else writes it.
+void record_password_strength(db::Session& session, const std::string& user_id, const std::string& password);
 
 struct AuthService::Impl {
   db::Database& database;
@@ -99,7 +110,9 @@ struct AuthService::Impl {
   boost::json::value unenroll(Req& req, const std::string& factor_id);
 
   // Counts hits in their own transaction, so refused attempts stay counted.
-  void limit(std::initializer_list<std::pair<Limit, std::string>> hits, const char* code);
+  void limit(std::initializer_list<Hit> hits, const char* code);
+  // One guess at a secret of `account` (an address) from the request's client.
+  void limit_guesses(const Req& req, const std::string& account, const GuessLimits& kind);
   std::string safe_redirect(const std::string& wanted) const;
   std::string code_hash(const std::string& purpose, const std::string& user_id, const std::string& code) const;
 };

@@ -76,6 +76,21 @@ boost::json::object AuthService::Impl::session_response(db::Session& session, co
                              {"user", user_json(session, *user)}};
 }
 
+bool recently_authenticated(db::Session& session, const std::string& session_id, long long now) {
+  auto row = session.query("SELECT amr FROM auth_sessions WHERE id = ?", {session_id});
+  boost::system::error_code error;
+  auto amr = boost::json::parse(row.empty() ? "[]" : row.text(0, 0).value_or("[]"), error);
+  if (error || !amr.is_array()) return false;
+  for (const auto& entry : amr.as_array()) {
+    auto* method = entry.is_object() ? entry.as_object().if_contains("method") : nullptr;
+    auto* at = entry.is_object() ? entry.as_object().if_contains("timestamp") : nullptr;
+    if (!method || !method->is_string() || !at || !at->is_int64()) continue;
+    long long window = method->as_string() == "recovery" ? code_seconds : reauthentication_seconds;
+    if (now - at->as_int64() < window) return true;
+  }
+  return false;
+}
+
 Authed AuthService::Impl::authenticate(const Req& req) {
   auto header = req.in.message.find(bh::field::authorization);
   std::string_view value = header == req.in.message.end() ? std::string_view() : std::string_view(header->value());
@@ -106,8 +121,7 @@ boost::json::value AuthService::Impl::token(Req& req) {
   if (grant_type == "password") {
     std::string email = normalized_email(req.body);
     std::string password = text_field(req.body, "password");
-    limit({{limits::sign_in_per_address, email}, {limits::sign_in_per_client, req.in.client_address}},
-          "over_request_rate_limit");
+    limit_guesses(req, email, limits::password_guesses);
     std::optional<UserRow> user;
     database.read([&](db::Session& session) { user = load_user(session, "email", email); });
     if (!user) {
@@ -119,6 +133,7 @@ boost::json::value AuthService::Impl::token(Req& req) {
     if (!user->email_confirmed_at) fail(400, "email_not_confirmed", "Email not confirmed");
     database.write([&](db::Session& session) {
       std::string session_id = create_session(session, user->id, "password");
+      record_password_strength(session, user->id, password);
       response = session_response(session, session_id, new_refresh_token(session, session_id));
     });
     if (auto weak = weak_password_report(password)) response["weak_password"] = *weak;
@@ -129,23 +144,43 @@ boost::json::value AuthService::Impl::token(Req& req) {
     std::string token = text_field(req.body, "refresh_token");
     if (token.empty()) fail(400, "validation_failed", "refresh_token required");
     std::optional<AuthError> refused;
+    // The successor is derived from the token, so a retry can be answered with the same
+    // one although only hashes are stored.
+    std::string successor = crypto::base64url_encode(crypto::hmac_sha256(keys.jwt_secret, "refresh\n" + token));
     database.write([&](db::Session& session) {
-      auto row = session.query("SELECT id, session_id, revoked FROM auth_refresh_tokens WHERE token_hash = ?",
+      auto row = session.query("SELECT id, session_id FROM auth_refresh_tokens WHERE token_hash = ?",
                                {refresh_hash(token)});
       if (row.empty()) {
         refused = AuthError(400, "refresh_token_not_found", "Invalid Refresh Token: Refresh Token Not Found");
         return;
       }
       std::string session_id = row.text(0, 1).value_or("");
-      if (row.integer(0, 2).value_or(0) != 0) {
-        // A rotated token came back: someone holds a copy. End the whole session.
-        session.query("DELETE FROM auth_sessions WHERE id = ?", {session_id});
-        refused = AuthError(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
+      // Only one of two racing requests rotates; the other counts as a retry.
+      auto rotated = session.query("UPDATE auth_refresh_tokens SET revoked = ? WHERE id = ? AND revoked = ?",
+                                   {true, row.text(0, 0).value_or(""), false});
+      if (rotated.changes == 1) {
+        std::string now = rest::now_timestamp();
+        session.query("INSERT INTO auth_refresh_tokens (id, session_id, token_hash, revoked, created_at) "
+                      "VALUES (?, ?, ?, ?, ?)",
+                      {crypto::random_uuid(), session_id, refresh_hash(successor), false, now});
+        session.query("UPDATE auth_sessions SET refreshed_at = ? WHERE id = ?", {now, session_id});
+        response = session_response(session, session_id, successor);
         return;
       }
-      session.query("UPDATE auth_refresh_tokens SET revoked = ? WHERE id = ?", {true, row.text(0, 0).value_or("")});
-      session.query("UPDATE auth_sessions SET refreshed_at = ? WHERE id = ?", {rest::now_timestamp(), session_id});
-      response = session_response(session, session_id, new_refresh_token(session, session_id));
+      // A used token within seconds of its rotation, whose successor is still unused: the
+      // answer was lost on the way. Otherwise someone holds a copy: end the whole session.
+      bool retry = !session
+                        .query("SELECT 1 FROM auth_refresh_tokens WHERE token_hash = ? AND session_id = ? AND "
+                               "revoked = ? AND created_at > ?",
+                               {refresh_hash(successor), session_id, false,
+                                timestamp_at(now_seconds() - refresh_retry_seconds)})
+                        .empty();
+      if (retry) {
+        response = session_response(session, session_id, successor);
+        return;
+      }
+      session.query("DELETE FROM auth_sessions WHERE id = ?", {session_id});
+      refused = AuthError(400, "refresh_token_already_used", "Invalid Refresh Token: Already Used");
     });
     if (refused) throw *refused;
     return response;

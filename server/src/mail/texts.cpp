@@ -39,4 +39,15 @@ Message recovery_mail(const std::string& to, const std::string& link, const std:
               "Dein Brixel-Team\n"};
 }
 
+Message signup_attempt_mail(const std::string& to, const std::string& name) {
+  return {to, "Jemand wollte sich mit deiner E-Mail-Adresse registrieren",
+          greeting(name) +
+              "gerade hat jemand versucht, mit deiner E-Mail-Adresse ein neues Brixel-Konto anzulegen. "
+              "Für diese Adresse gibt es schon ein Konto, deshalb wurde kein neues angelegt.\n\n"
+              "Warst du das, melde dich einfach mit deinem Passwort an. Weißt du es nicht mehr, setze es in der "
+              "App über „Passwort vergessen?“ zurück.\n\n"
+              "Warst du das nicht, kannst du diese E-Mail ignorieren — an deinem Konto hat sich nichts geändert.\n\n"
+              "Dein Brixel-Team\n"};
+}
+
 }  // namespace brixel::mail

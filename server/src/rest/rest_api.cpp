@@ -170,6 +170,7 @@ http::Response call_procedure(const RestServices& services, const api::Caller& c
     api::fail(401, "42501", "permission denied for function " + target.name);
   boost::json::value body = parse_body(request);
   if (!body.is_object()) api::fail(400, "PGRST102", "Empty or invalid json");
+  rpc::count_attempt(services.database, *procedure, caller, incoming.client_address);
   boost::json::value result;
   services.database.write_serializable([&](db::Session& session) {
     api::Caller current = caller;

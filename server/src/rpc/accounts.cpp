@@ -1,7 +1,5 @@
 #include "rpc/accounts.hpp"
 
-#include <chrono>
-
 #include "api/error.hpp"
 #include "auth/rate_limit.hpp"
 #include "rest/values.hpp"
@@ -93,33 +91,31 @@ boost::json::value join_org_as_member(Call& call) {
 
 boost::json::value validate_invite_code(Call& call) {
   std::string code = upper(trimmed(text_param(call, "p_code")));
-  long long now = std::chrono::duration_cast<std::chrono::seconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
-  if (auto wait = auth::hit(call.session, auth::limits::invite_check_per_client, call.client_address, now))
-    api::fail(429, "over_request_rate_limit", auth::wait_message(*wait));
   auto org = call.session.query("SELECT name FROM organizations WHERE invite_code = ?", {code});
   if (org.empty() || code.size() != 6) return boost::json::object{{"valid", false}, {"org_name", nullptr}};
   return boost::json::object{{"valid", true}, {"org_name", org.text(0, 0).value_or("")}};
 }
 
+// The session service records the strength itself whenever it sees a password (sign-in,
+// every set); a client's report changes nothing. Answers the recorded mark.
 boost::json::value passwort_staerke_melden(Call& call) {
-  auto weak = bool_param(call, "p_schwach");
-  if (!weak) api::fail(400, "PGRST202", "Missing required parameter p_schwach");
-  if (*weak)
-    call.session.query("UPDATE profiles SET password_weak_since = ? WHERE id = ? AND password_weak_since IS NULL",
-                       {rest::now_timestamp(), call.caller.user_id});
-  else
-    call.session.query("UPDATE profiles SET password_weak_since = NULL WHERE id = ?", {call.caller.user_id});
-  return nullptr;
+  if (!bool_param(call, "p_schwach")) api::fail(400, "PGRST202", "Missing required parameter p_schwach");
+  auto row = call.session.query("SELECT password_weak_since FROM profiles WHERE id = ?", {call.caller.user_id});
+  auto since = row.empty() ? std::nullopt : row.text(0, 0);
+  return since ? boost::json::value(*since) : boost::json::value(nullptr);
 }
+
+// Checking a code and joining with one draw on the same budget.
+const std::vector<AttemptLimit> invite_code_attempts = {
+    {auth::limits::invite_code_per_client, AttemptLimit::Per::client},
+    {auth::limits::invite_code_per_user, AttemptLimit::Per::user}};
 
 }  // namespace
 
 void register_account_procedures(Registry& registry) {
   registry.add("create_org_for_admin", {false, create_org_for_admin});
-  registry.add("join_org_as_member", {false, join_org_as_member});
-  registry.add("validate_invite_code", {true, validate_invite_code});
+  registry.add("join_org_as_member", {false, join_org_as_member, invite_code_attempts});
+  registry.add("validate_invite_code", {true, validate_invite_code, invite_code_attempts});
   registry.add("passwort_staerke_melden", {false, passwort_staerke_melden});
 }
 

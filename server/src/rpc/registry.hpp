@@ -3,8 +3,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "api/caller.hpp"
+#include "auth/rate_limit.hpp"
 #include "db/database.hpp"
 #include "schema/schema.hpp"
 
@@ -18,11 +20,23 @@ struct Call {
   std::string client_address;
 };
 
+// A limit on calls of a procedure, counted per client address or per signed-in user.
+struct AttemptLimit {
+  auth::Limit limit;
+  enum class Per { client, user } per;
+};
+
 // A procedure runs inside one write transaction; it throws ApiException to refuse.
 struct Procedure {
   bool anonymous = false;  // callable with the publishable key alone
   std::function<boost::json::value(Call&)> run;
+  // Counted before `run`, in a transaction of their own: a refused call stays counted.
+  std::vector<AttemptLimit> attempts;
 };
+
+// Counts a call against the procedure's limits; throws a 429 when one is used up.
+void count_attempt(db::Database& database, const Procedure& procedure, const api::Caller& caller,
+                   const std::string& client_address);
 
 class Registry {
  public:

@@ -1,8 +1,11 @@
+import { execFileSync } from 'node:child_process';
 import { createHmac, randomBytes } from 'node:crypto';
+import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { createClient } from '@supabase/supabase-js';
 import WebSocket from 'ws';
 import { clientFor } from './support/clients';
+import { sql } from './support/seed';
 import { startServer, type RunningServer } from './support/server';
 import {
   STRONG_PASSWORD, codeFrom, latestMailTo, linkFrom, outbox, registerAdmin, signUpConfirmed, uniqueEmail,
@@ -18,12 +21,29 @@ afterAll(async () => {
 
 const authUrl = (path: string) => `${server.url}/auth/v1${path}`;
 
+// Everything the database holds, as text.
+const dump = () =>
+  server.databaseUrl
+    ? execFileSync('pg_dump', ['--data-only', server.databaseUrl], { encoding: 'utf8', maxBuffer: 64 << 20 })
+    : execFileSync('sqlite3', [join(server.dataDir, 'brixel.db'), '.dump'], { encoding: 'utf8', maxBuffer: 64 << 20 });
+
 async function post(path: string, body: unknown, headers: Record<string, string> = {}) {
   return fetch(authUrl(path), {
     method: 'POST',
     headers: { apikey: server.publishableKey, 'content-type': 'application/json', ...headers },
     body: typeof body === 'string' ? body : JSON.stringify(body),
   });
+}
+
+const readUser = (accessToken: string) =>
+  fetch(authUrl('/user'), { headers: { apikey: server.publishableKey, authorization: `Bearer ${accessToken}` } });
+
+// Keys and kinds of values, not the values themselves.
+function shape(value: unknown): unknown {
+  if (Array.isArray(value)) return value.map(shape);
+  if (value && typeof value === 'object')
+    return Object.fromEntries(Object.entries(value).sort(([a], [b]) => a.localeCompare(b)).map(([k, v]) => [k, shape(v)]));
+  return value === null ? null : typeof value;
 }
 
 function events(client: ReturnType<typeof clientFor>): string[] {
@@ -92,7 +112,6 @@ describe('sign-up, confirmation and sign-in', () => {
       ['malformed address', () => client.auth.signUp({ email: 'kein-at-zeichen', password: STRONG_PASSWORD }), 'email_address_invalid', /unable to validate email address: invalid format/i],
       ['weak password', () => client.auth.signUp({ email: uniqueEmail(), password: 'kurz' }), 'weak_password', /password should be at least/i],
       ['missing digit', () => client.auth.signUp({ email: uniqueEmail(), password: 'NurBuchstabenHier' }), 'weak_password', /character of each/i],
-      ['address taken', () => client.auth.signUp({ email: taken.email.toUpperCase(), password: STRONG_PASSWORD }), 'user_already_exists', /already registered/i],
       ['wrong password', () => client.auth.signInWithPassword({ email: taken.email, password: 'Falsch-Passwort-1' }), 'invalid_credentials', /invalid login credentials/i],
       ['unknown address', () => client.auth.signInWithPassword({ email: uniqueEmail(), password: STRONG_PASSWORD }), 'invalid_credentials', /invalid login credentials/i],
       ['wrong code', () => client.auth.verifyOtp({ email: taken.email, token: '00000000', type: 'signup' }), 'otp_expired', /expired or is invalid/i],
@@ -116,6 +135,43 @@ describe('sign-up, confirmation and sign-in', () => {
     expect(noKey.status).toBe(401);
     // None of the refused sign-ups created an account.
     expect(outbox(server)).toHaveLength(mailsBefore);
+  });
+
+  it('answers a sign-up for a taken address like one for a new address and tells the owner by mail', async () => {
+    const owner = await signUpConfirmed(server, { name: 'Inhaberin' });
+    const unconfirmed = uniqueEmail('offen');
+    expect((await clientFor(server).auth.signUp({ email: unconfirmed, password: STRONG_PASSWORD })).error).toBeNull();
+    // The confirmation just mailed counts against that address; start its minute afresh.
+    sql(server, 'DELETE FROM auth_rate_limits;');
+    const attempt = { password: 'Anderes-Passwort-9', options: { data: { name: 'Fremd', pendingRole: 'admin' } } };
+    const fresh = await clientFor(server).auth.signUp({ email: uniqueEmail('neu'), ...attempt });
+    expect(fresh.error).toBeNull();
+
+    for (const email of [owner.email.toUpperCase(), unconfirmed]) {
+      const before = outbox(server).length;
+      const taken = await clientFor(server).auth.signUp({ email, ...attempt });
+      expect(taken.error, email).toBeNull();
+      expect(taken.data.session, email).toBeNull();
+      expect(shape(taken.data.user), email).toEqual(shape(fresh.data.user));
+      expect(taken.data.user, email).toMatchObject({ email: email.toLowerCase(), user_metadata: attempt.options.data, email_confirmed_at: null });
+      expect(taken.data.user!.id, email).not.toBe(owner.id);
+      // The owner gets a notice, no code.
+      const mails = outbox(server).slice(before);
+      expect(mails.map((m) => [m.to, m.subject]), email).toEqual([[email.toLowerCase(), 'Jemand wollte sich mit deiner E-Mail-Adresse registrieren']]);
+      expect(mails[0].text).toContain('Passwort vergessen?');
+      expect(() => codeFrom(mails[0])).toThrow();
+    }
+    // Nothing of the account changed.
+    expect((await clientFor(server).auth.signInWithPassword({ email: owner.email, password: attempt.password })).error?.code).toBe('invalid_credentials');
+    const signIn = await clientFor(server).auth.signInWithPassword({ email: owner.email, password: owner.password });
+    expect(signIn.data.user?.user_metadata).toEqual({ name: 'Inhaberin' });
+
+    // Again within the minute: the same mail limit for both.
+    for (const email of [fresh.data.user!.email!, owner.email]) {
+      const again = await post('/signup', { email, password: attempt.password });
+      expect(again.status, email).toBe(429);
+      expect((await again.json()).code, email).toBe('over_email_send_rate_limit');
+    }
   });
 
   it('rejects tampered and expired access tokens', async () => {
@@ -144,6 +200,9 @@ describe('sessions', () => {
     const first = user.session.refresh_token;
     const second = await user.client.auth.refreshSession();
     expect(second.error).toBeNull();
+    // Later than a retry of a lost answer could be.
+    sql(server, `UPDATE auth_refresh_tokens SET created_at = '2000-01-01 00:00:00+00'
+      WHERE session_id IN (SELECT id FROM auth_sessions WHERE user_id = '${user.id}');`);
     const reused = await clientFor(server).auth.refreshSession({ refresh_token: first });
     expect(reused.error?.code).toBe('refresh_token_already_used');
     // The whole family is gone, including the token handed out by the rotation.
@@ -153,6 +212,27 @@ describe('sessions', () => {
       headers: { apikey: server.publishableKey, authorization: `Bearer ${second.data.session!.access_token}` },
     });
     expect((await res.json()).code).toBe('session_not_found');
+  });
+
+  it('answers a retried refresh with the same successor until that one is used', async () => {
+    const user = await signUpConfirmed(server, { name: 'Funkloch' });
+    const first = user.session.refresh_token;
+    const refresh = () => post('/token?grant_type=refresh_token', { refresh_token: first });
+    // The answer was lost on the way: asked twice at once, then once more.
+    const answers = [...(await Promise.all([refresh(), refresh()])), await refresh()];
+    expect(answers.map((a) => a.status)).toEqual([200, 200, 200]);
+    const sessions = await Promise.all(answers.map((a) => a.json()));
+    const successor = sessions[0].refresh_token;
+    expect(successor).not.toBe(first);
+    expect(sessions.map((s) => s.refresh_token)).toEqual([successor, successor, successor]);
+    for (const s of sessions) expect((await readUser(s.access_token)).status).toBe(200);
+    expect(dump()).not.toContain(successor);
+
+    // Once the successor is in use, the first token coming back is a copy: the session ends.
+    const next = await clientFor(server).auth.refreshSession({ refresh_token: successor });
+    expect(next.error).toBeNull();
+    expect((await (await refresh()).json()).code).toBe('refresh_token_already_used');
+    expect((await (await readUser(next.data.session!.access_token)).json()).code).toBe('session_not_found');
   });
 
   it.each([
@@ -184,6 +264,38 @@ describe('sessions', () => {
     expect((await user.client.auth.updateUser({ password: next })).error).toBeNull();
     expect((await clientFor(server).auth.signInWithPassword({ email: user.email, password: user.password })).error?.code).toBe('invalid_credentials');
     expect((await clientFor(server).auth.signInWithPassword({ email: user.email, password: next })).error).toBeNull();
+  });
+});
+
+describe('password change', () => {
+  const NEW = 'Neues-Passwort-88';
+  // When the session last proved its owner, moved back instead of waiting.
+  const provedAgo = (userId: string, method: string, seconds: number) =>
+    sql(server, `UPDATE auth_sessions SET amr = '[{"method":"${method}","timestamp":${Math.floor(Date.now() / 1000) - seconds}}]'
+      WHERE user_id = '${userId}';`);
+  const cases: Array<[string, string, number, { current_password?: string; refreshed?: boolean }, string | null]> = [
+    ['sign-in a minute ago', 'password', 60, {}, null],
+    ['sign-in an hour ago', 'password', 3600, {}, 'reauthentication_needed'],
+    ['sign-in an hour ago, token refreshed since', 'password', 3600, { refreshed: true }, 'reauthentication_needed'],
+    ['sign-in an hour ago, wrong current password', 'password', 3600, { current_password: 'Falsch-Passwort-1' }, 'invalid_credentials'],
+    ['sign-in an hour ago, current password', 'password', 3600, { current_password: STRONG_PASSWORD }, null],
+    ['second factor two minutes ago', 'totp', 120, {}, null],
+    ['recovery code half an hour ago', 'recovery', 1800, {}, null],
+    ['recovery code two hours ago', 'recovery', 7200, {}, 'reauthentication_needed'],
+  ];
+  it.each(cases)('%s', async (_name, method, seconds, { refreshed, ...proof }, code) => {
+    const user = await signUpConfirmed(server, { name: 'Wechsel' });
+    provedAgo(user.id, method, seconds);
+    if (refreshed) expect((await user.client.auth.refreshSession()).error).toBeNull();
+    const { error } = await user.client.auth.updateUser({ password: NEW, ...proof });
+    expect(error?.code ?? null).toBe(code);
+    if (code === 'reauthentication_needed') {
+      expect(error?.status).toBe(401);
+      // Other changes of the user need no proof.
+      expect((await user.client.auth.updateUser({ data: { spaeter: true } })).error).toBeNull();
+    }
+    const withNew = await clientFor(server).auth.signInWithPassword({ email: user.email, password: NEW });
+    expect(withNew.error === null).toBe(code === null);
   });
 });
 

@@ -1,7 +1,12 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { clientFor } from './support/clients';
 import { startServer, type RunningServer } from './support/server';
-import { inviteCodeOf, registerAdmin, registerMember, signUpConfirmed } from './support/users';
+import { sql } from './support/seed';
+import { STRONG_PASSWORD, inviteCodeOf, registerAdmin, registerMember, signUpConfirmed } from './support/users';
+
+// "dachdecker" (breaks the rules) hashed as the server hashes passwords.
+const WEAK = 'dachdecker';
+const WEAK_HASH = '$argon2id$v=19$m=65536,t=2,p=1$qF+s145acrtSuHJ+Lo8JiA$yjg465MzR2wfG3vb1jpEzB7cFPwXPFvjF16G6bGMOH0';
 
 let server: RunningServer;
 beforeAll(async () => {
@@ -74,18 +79,37 @@ describe('account procedures', () => {
     expect((await anonymous.rpc('passwort_staerke_melden', { p_schwach: true })).error?.code).toBe('42501');
   });
 
-  it('keeps the first report of a weak password and clears it on false', async () => {
+  it('keeps the weak-password mark to the server: a weak sign-in sets it, a good password clears it, a report changes nothing', async () => {
     const user = await signUpConfirmed(server, { name: 'Schwach' });
     const read = async () =>
       (await user.client.from('profiles').select('password_weak_since').eq('id', user.id).single()).data!.password_weak_since;
+    const report = (p_schwach: boolean) => user.client.rpc('passwort_staerke_melden', { p_schwach });
+    const signIn = async (password: string) => {
+      const client = clientFor(server);
+      expect((await client.auth.signInWithPassword({ email: user.email, password })).error).toBeNull();
+      return client;
+    };
+
+    expect(await report(true)).toMatchObject({ error: null, data: null });
     expect(await read()).toBeNull();
-    expect((await user.client.rpc('passwort_staerke_melden', { p_schwach: true })).error).toBeNull();
-    const first = await read();
-    expect(first).toBeTruthy();
-    await new Promise((r) => setTimeout(r, 5));
-    await user.client.rpc('passwort_staerke_melden', { p_schwach: true });
-    expect(await read()).toBe(first);
-    await user.client.rpc('passwort_staerke_melden', { p_schwach: false });
+
+    // A password from before the rules.
+    sql(server, `UPDATE auth_users SET encrypted_password = '${WEAK_HASH}' WHERE id = '${user.id}';`);
+    await signIn(WEAK);
+    const since = await read();
+    expect(since).toBeTruthy();
+    const weakSession = await signIn(WEAK);
+    expect(await read()).toBe(since);
+    const reported = await report(false);
+    expect(reported.error).toBeNull();
+    expect(reported.data).toBeTruthy();
+    expect(await read()).toBe(since);
+
+    // Setting a new password clears it, and so does a sign-in with a password that passes.
+    expect((await weakSession.auth.updateUser({ password: STRONG_PASSWORD })).error).toBeNull();
+    expect(await read()).toBeNull();
+    sql(server, `UPDATE profiles SET password_weak_since = '2026-01-01 00:00:00+00' WHERE id = '${user.id}';`);
+    await signIn(STRONG_PASSWORD);
     expect(await read()).toBeNull();
   });
 });
