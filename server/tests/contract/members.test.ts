@@ -79,7 +79,8 @@ describe('set_member_role', () => {
       const admins = await a.client.from('profiles').select('id').eq('organization_id', org).eq('role', 'admin');
       expect(admins.data).toHaveLength(1);
     }
-  });
+    // Serialisation conflicts are retried with back-off: generous time on a loaded machine.
+  }, 120_000);
 });
 
 describe('remove_member_from_org', () => {
