@@ -1,8 +1,8 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { loadCore } from './core/loader';
-import { starteSupabase } from './data/supabase';
-import { installiereAlertErsatz } from './frame/meldung';
+import { starteSupabase } from './data/backend/supabase';
+import { installiereAlertErsatz } from './frame/dialog/meldung';
 import { Root } from './frame/Root';
 import './frame/app.css';
 

@@ -1,103 +1,59 @@
-import { BrowserRouter, Navigate, Route, Routes, useParams } from 'react-router';
-import { AuthProvider } from '../accounts/AuthProvider';
-import { PasswortBanner } from '../accounts/PasswortBanner';
+import { Suspense, type ComponentType } from 'react';
+import { BrowserRouter, Navigate, Route, Routes } from 'react-router';
+import { AuthProvider } from '../accounts/session/AuthProvider';
+import { PasswortBanner } from '../accounts/security/PasswortBanner';
 import { DesktopUpdatePrompt } from '../desktop';
+import { AUTH_ROUTES } from '../screens/auth/routes';
+import { AuthPlatzhalter } from '../screens/AuthPlatzhalter';
+import { GO_ROUTES } from '../screens/go/routes';
+import { OPERATIONS_ROUTES } from '../screens/operations/routes';
 import { Platzhalter } from '../screens/Platzhalter';
-import { AuthPlatzhalter } from '../screens/auth/AuthPlatzhalter';
-import { ForgotPassword } from '../screens/auth/ForgotPassword';
-import { InviteCode } from '../screens/auth/InviteCode';
-import { Login } from '../screens/auth/Login';
-import { PasswortErneuern } from '../screens/auth/PasswortErneuern';
-import { Register } from '../screens/auth/Register';
-import { ResetPassword } from '../screens/auth/ResetPassword';
-import { Welcome } from '../screens/auth/Welcome';
-import { GoStart } from '../screens/go/GoStart';
-import { Einstellungen } from '../screens/operations/Einstellungen';
-import { ActiveProjectProvider } from './ActiveProject';
-import { DialogHost } from './DialogHost';
-import { ForceOpsProvider } from './ForceOpsProvider';
-import { GoFrame } from './GoFrame';
-import { OperationsFrame } from './OperationsFrame';
-import { ProfileDrawer } from './ProfileDrawer';
-import { ProfileProvider } from './ProfileProvider';
-import { RouteGate } from './RouteGate';
+import { SHARED_ROUTES } from '../screens/shared/routes';
+import { Spinner } from '../ui';
+import { DialogHost } from './dialog/DialogHost';
+import { ActiveProjectProvider } from './faces/ActiveProject';
+import { ForceOpsProvider } from './faces/ForceOpsProvider';
+import { GoFrame } from './faces/GoFrame';
+import { OperationsFrame } from './faces/OperationsFrame';
+import { RouteGate } from './gate/RouteGate';
+import { ProfileDrawer } from './profile/ProfileDrawer';
+import { ProfileProvider } from './profile/ProfileProvider';
+import type { RouteRow } from './routing/tabelle';
 import { SearchOverlay } from './SearchOverlay';
 import { GlobalSearchProvider, NetworkProvider, PrivateProjectProvider, ProjectProvider, StundenProvider } from './stores';
-import { ThemeProvider } from './ThemeProvider';
+import { ThemeProvider } from './theme/ThemeProvider';
 
-// Screens whose areas come later: path and title.
-const GO_LEER: Array<[string, string]> = [
-  ['stunden', 'Stunden'],
-  ['material', 'Material'],
-  ['unternehmen', 'Projekte'],
-  ['unternehmen/:id', 'Projekte'],
-  ['meinbereich', 'Mein Bereich'],
-  ['meinbereich/:id', 'Mein Bereich'],
-  ['superadmin', 'Cockpit'],
-];
+type Leer = ComponentType<{ titel: string }>;
+const GoLeer: Leer = ({ titel }) => <Platzhalter titel={titel} go />;
 
-const OPS_LEER: Array<[string, string]> = [
-  ['', 'Dashboard'],
-  ['stunden', 'Stunden'],
-  ['baustellen', 'Projekte'],
-  ['baustellen/:id', 'Projekte'],
-  ['material', 'Material'],
-  ['inventar', 'Inventar'],
-  ['aufgaben', 'Aufgaben'],
-  ['kalender', 'Kalender'],
-  ['kontakte', 'Team & Kontakte'],
-  ['kontakte/mitarbeiter/:id', 'Team & Kontakte'],
-  ['dokumente', 'Dokumente'],
-  ['papierkorb', 'Papierkorb'],
-  ['hilfe', 'So funktioniert\nBrixel'],
-  ['meinbereich', 'Mein Bereich'],
-  ['meinbereich/:id', 'Mein Bereich'],
-  ['profil', 'Profil'],
-  ['superadmin', 'Cockpit'],
-  ['projekt/:id', ''],
-];
-
-function Planung() {
-  return <Navigate to="/operations/baustellen?tab=zeitleiste" replace />;
-}
-
-function GeteiltesProjekt() {
-  const { token } = useParams();
-  return <AuthPlatzhalter titel={token ? 'Projekt' : ''} />;
+// A route group's table as routes. Each screen waits for its module under its own fallback, so
+// the face around it stays in place. The fallback is keyed by path: a new boundary shows at once,
+// where a reused one would keep the previous screen and path during the router's transition, and
+// the route gate would decide on a path no longer in the address bar.
+function routen(tabelle: readonly RouteRow[], Leer: Leer) {
+  return tabelle.map(({ path, screen: Screen, titel }) => {
+    const element = Screen ? (
+      <Suspense key={path} fallback={<Spinner />}>
+        <Screen />
+      </Suspense>
+    ) : (
+      <Leer titel={titel} />
+    );
+    return path === '' ? <Route key="" index element={element} /> : <Route key={path} path={path} element={element} />;
+  });
 }
 
 function Bildschirme() {
   return (
     <Routes>
-      {/* (auth) */}
-      <Route index element={<Welcome />} />
-      <Route path="login" element={<Login />} />
-      <Route path="register" element={<Register />} />
-      <Route path="invite-code" element={<InviteCode />} />
-      <Route path="forgot-password" element={<ForgotPassword />} />
-      <Route path="reset-password" element={<ResetPassword />} />
-      <Route path="passwort-erneuern" element={<PasswortErneuern />} />
-
-      {/* (go) */}
+      {routen(AUTH_ROUTES, AuthPlatzhalter)}
       <Route path="go" element={<GoFrame />}>
-        <Route index element={<GoStart />} />
-        {GO_LEER.map(([path, titel]) => (
-          <Route key={path} path={path} element={<Platzhalter titel={titel} go />} />
-        ))}
+        {routen(GO_ROUTES, GoLeer)}
       </Route>
-
-      {/* (operations) */}
       <Route path="operations" element={<OperationsFrame />}>
-        <Route path="planung" element={<Planung />} />
-        <Route path="einstellungen" element={<Einstellungen />} />
-        {OPS_LEER.map(([path, titel]) => (
-          <Route key={path || 'index'} index={path === ''} path={path || undefined} element={<Platzhalter titel={titel} />} />
-        ))}
+        {routen(OPERATIONS_ROUTES, Platzhalter)}
       </Route>
-
-      {/* shared/[token] and the modal slot */}
-      <Route path="shared/:token" element={<GeteiltesProjekt />} />
-      <Route path="modal" element={<AuthPlatzhalter titel="" />} />
+      {routen(SHARED_ROUTES, AuthPlatzhalter)}
       <Route path="*" element={<Navigate to="/" replace />} />
     </Routes>
   );

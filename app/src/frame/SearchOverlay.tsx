@@ -1,4 +1,4 @@
-import { Icon } from './Icon';
+import { Icon } from '../ui';
 import { useGlobalSearch } from './stores';
 
 // The global search overlay; its sources join with the search area.

@@ -1,5 +1,5 @@
-import { GoKopf } from '../frame/GoKopf';
-import { Icon } from '../frame/Icon';
+import { GoKopf } from '../frame/faces/GoKopf';
+import { Icon } from '../ui';
 
 // A screen whose area is not built yet: reachable by its path, clearly marked empty.
 export function Platzhalter({ titel, go }: { titel: string; go?: boolean }) {

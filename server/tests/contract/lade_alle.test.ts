@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, test, vi } from 'vitest';
 import { randomUUID } from 'node:crypto';
-import { ladeAlle } from '../../../app/src/data/ladeAlle';
+import { ladeAlle } from '../../../app/src/data/backend/ladeAlle';
 import { startServer, type RunningServer } from './support/server';
 import { seedOrganization, seedUser, type SeededUser } from './support/seed';
 

@@ -1,9 +1,8 @@
 import { useState, type FormEvent } from 'react';
 import { useNavigate } from 'react-router';
-import { useAuth } from '../../accounts/AuthProvider';
+import { useAuth } from '../../accounts/session/AuthProvider';
 import { nurZiffern } from '../../core/accounts';
-import { Icon } from '../../frame/Icon';
-import { Eingabe, FehlerBox, Feld, Knopf } from '../../frame/ui';
+import { Eingabe, FehlerBox, Feld, Icon, Knopf } from '../../ui';
 
 const CODE_MIN = 6;
 const CODE_MAX = 8;

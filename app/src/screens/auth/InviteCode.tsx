@@ -1,8 +1,8 @@
 import { useEffect, useState } from 'react';
 import { useNavigate } from 'react-router';
-import { useAuth } from '../../accounts/AuthProvider';
-import { Knopf, Spinner } from '../../frame/ui';
-import { BetriebBeitreten } from './BetriebBeitreten';
+import { useAuth } from '../../accounts/session/AuthProvider';
+import { Knopf, Spinner } from '../../ui';
+import { BetriebBeitreten } from '../../accounts/session/BetriebBeitreten';
 
 // For the admin who just created a business: its code. Without a business: the join form.
 export function InviteCode() {

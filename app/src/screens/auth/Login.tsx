@@ -1,9 +1,8 @@
 import { useState, type FormEvent } from 'react';
 import { Link, useNavigate } from 'react-router';
-import { useAuth } from '../../accounts/AuthProvider';
-import { useAbmelden } from '../../frame/abmelden';
-import { Icon } from '../../frame/Icon';
-import { Eingabe, FehlerBox, Feld, Knopf, PasswortEingabe } from '../../frame/ui';
+import { useAuth } from '../../accounts/session/AuthProvider';
+import { useAbmelden } from '../../accounts/session/abmelden';
+import { Eingabe, FehlerBox, Feld, Icon, Knopf, PasswortEingabe } from '../../ui';
 
 export function Login() {
   const { signIn, mfaPending, verifyMfa } = useAuth();

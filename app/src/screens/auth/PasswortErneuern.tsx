@@ -1,8 +1,7 @@
-import { useAuth } from '../../accounts/AuthProvider';
-import { NeuesPasswortFormular } from '../../accounts/NeuesPasswortFormular';
-import { useAbmelden } from '../../frame/abmelden';
-import { Icon } from '../../frame/Icon';
-import { Knopf } from '../../frame/ui';
+import { useAuth } from '../../accounts/session/AuthProvider';
+import { NeuesPasswortFormular } from '../../accounts/security/NeuesPasswortFormular';
+import { useAbmelden } from '../../accounts/session/abmelden';
+import { Icon, Knopf } from '../../ui';
 
 const TEXTE = {
   neu: 'Neues Passwort',

@@ -1,12 +1,11 @@
 import { useState, type FormEvent } from 'react';
 import { useNavigate } from 'react-router';
-import { useAuth } from '../../accounts/AuthProvider';
-import { PasswortRegeln } from '../../accounts/PasswortRegeln';
-import { GEWERKE, geburtstagEingabe, geburtstagIso } from '../../accounts/registrierung';
+import { useAuth } from '../../accounts/session/AuthProvider';
+import { PasswortRegeln } from '../../accounts/security/PasswortRegeln';
+import { GEWERKE, geburtstagEingabe, geburtstagIso } from '../../accounts/session/registrierung';
 import { pruefePasswort } from '../../core/accounts';
-import { serverSeite, supabase } from '../../data/supabase';
-import { Icon } from '../../frame/Icon';
-import { Auswahl, Eingabe, FehlerBox, Feld, Knopf, PasswortEingabe } from '../../frame/ui';
+import { serverSeite, supabase } from '../../data/backend/supabase';
+import { Auswahl, Eingabe, FehlerBox, Feld, Icon, Knopf, PasswortEingabe } from '../../ui';
 
 // Served by the server, which takes an operator's own pages from its data directory.
 const AGB_PFAD = '/rechtliches/agb.html';

@@ -1,8 +1,8 @@
 import { useState } from 'react';
 import { useNavigate } from 'react-router';
-import { useAuth } from '../../accounts/AuthProvider';
-import { NeuesPasswortFormular } from '../../accounts/NeuesPasswortFormular';
-import { Knopf } from '../../frame/ui';
+import { useAuth } from '../../accounts/session/AuthProvider';
+import { NeuesPasswortFormular } from '../../accounts/security/NeuesPasswortFormular';
+import { Knopf } from '../../ui';
 
 const TEXTE = {
   neu: 'Neues Passwort',

@@ -1,5 +1,5 @@
 import { useNavigate } from 'react-router';
-import { Knopf } from '../../frame/ui';
+import { Knopf } from '../../ui';
 
 export function Welcome() {
   const navigate = useNavigate();

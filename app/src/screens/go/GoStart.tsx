@@ -1,14 +1,13 @@
 import { useCallback, useEffect, useState } from 'react';
 import { useNavigate } from 'react-router';
-import { useAuth } from '../../accounts/AuthProvider';
+import { useAuth } from '../../accounts/session/AuthProvider';
 import { formatDateLongDE } from '../../core/calendar';
 import { formatHours } from '../../core/timecalc';
-import { ladeAlle } from '../../data/ladeAlle';
-import { protokolliereFehler } from '../../data/fehler';
-import { supabase } from '../../data/supabase';
-import { GoKopf } from '../../frame/GoKopf';
-import { Icon } from '../../frame/Icon';
-import { Spinner } from '../../frame/ui';
+import { ladeAlle } from '../../data/backend/ladeAlle';
+import { protokolliereFehler } from '../../data/backend/fehler';
+import { supabase } from '../../data/backend/supabase';
+import { GoKopf } from '../../frame/faces/GoKopf';
+import { Icon, Spinner } from '../../ui';
 import { begruessung } from './begruessung';
 import { dieseWoche, wochenMinuten, type EintragZeit } from './wochenstunden';
 

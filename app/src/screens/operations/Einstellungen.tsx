@@ -1,8 +1,8 @@
-import { useTheme } from '../../frame/ThemeProvider';
-import { ZOOM_CAPTIONS, ZOOM_PRESETS } from '../../frame/theme';
+import { useTheme } from '../../frame/theme/ThemeProvider';
+import { ZOOM_CAPTIONS, ZOOM_PRESETS } from '../../frame/theme/theme';
 import { Platzhalter } from '../Platzhalter';
-import { Module } from './einstellungen/Module';
-import { RollenRechte } from './einstellungen/RollenRechte';
+import { Module } from '../../accounts/settings/Module';
+import { RollenRechte } from '../../accounts/settings/RollenRechte';
 
 // Settings: the zoom presets; the organisation's settings follow with their own area.
 export function Einstellungen() {

@@ -1,0 +1,25 @@
+import { lazyScreen, type RouteRow } from '../../frame/routing/tabelle';
+
+// (operations): the screens beside the Operations sidebar, below /operations.
+export const OPERATIONS_ROUTES: readonly RouteRow[] = [
+  { path: '', titel: 'Dashboard' },
+  { path: 'stunden', titel: 'Stunden' },
+  { path: 'baustellen', titel: 'Projekte' },
+  { path: 'baustellen/:id', titel: 'Projekte' },
+  { path: 'planung', screen: lazyScreen(() => import('./Planung'), 'Planung') },
+  { path: 'material', titel: 'Material' },
+  { path: 'inventar', titel: 'Inventar' },
+  { path: 'aufgaben', titel: 'Aufgaben' },
+  { path: 'kalender', titel: 'Kalender' },
+  { path: 'kontakte', titel: 'Team & Kontakte' },
+  { path: 'kontakte/mitarbeiter/:id', titel: 'Team & Kontakte' },
+  { path: 'dokumente', titel: 'Dokumente' },
+  { path: 'papierkorb', titel: 'Papierkorb' },
+  { path: 'einstellungen', screen: lazyScreen(() => import('./Einstellungen'), 'Einstellungen') },
+  { path: 'hilfe', titel: 'So funktioniert\nBrixel' },
+  { path: 'meinbereich', titel: 'Mein Bereich' },
+  { path: 'meinbereich/:id', titel: 'Mein Bereich' },
+  { path: 'profil', titel: 'Profil' },
+  { path: 'superadmin', titel: 'Cockpit' },
+  { path: 'projekt/:id', titel: '' },
+];

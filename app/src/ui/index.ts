@@ -1,0 +1,10 @@
+// The widget kit: plain building blocks for every screen. Files here import nothing outside
+// this folder but React and the icon set, so any area may use them.
+import './ui.css';
+
+export { FehlerBox } from './FehlerBox';
+export { Auswahl, Eingabe, Feld, PasswortEingabe } from './Feld';
+export { DoppelChevron, Icon } from './Icon';
+export { Knopf } from './Knopf';
+export { Schalter } from './Schalter';
+export { Spinner } from './Spinner';
