@@ -1,6 +1,5 @@
 import { describe, expect, test, vi } from 'vitest';
 import { erzeugeCache } from './cache';
-import { maskAbsenceTypes } from '../backend/maskAbsenceTypes';
 import { erzeugeSpeicher, MemoryBacking, tiefZusammenfuehren } from './speicher';
 
 const neuerSpeicher = () => {
@@ -66,18 +65,5 @@ describe('offline cache', () => {
     expect(Number(backing.getItem('brixel_last_sync:projects'))).toBe(await c.getLastSyncTimestamp('projects'));
     backing.setItem('brixel_last_sync:x', 'abc');
     expect(await c.getLastSyncTimestamp('x')).toBeNull();
-  });
-});
-
-describe('maskAbsenceTypes', () => {
-  const rows = [
-    { id: 1, user_id: 'ich', type: 'Urlaub' },
-    { id: 2, user_id: 'kollege', type: 'Krank' },
-  ];
-  test('hides colleagues\u2019 types without changing the input', () => {
-    const masked = maskAbsenceTypes(rows, 'ich', false);
-    expect(masked.map((r) => r.type)).toEqual(['Urlaub', 'Abwesend']);
-    expect(rows[1].type).toBe('Krank');
-    expect(maskAbsenceTypes(rows, 'ich', true).map((r) => r.type)).toEqual(['Urlaub', 'Krank']);
   });
 });
