@@ -40,6 +40,13 @@ describe('source tree', () => {
     expect(gleichBisAufGrossschreibung(dateien(SRC))).toEqual([]);
   });
 
+  // Vite resolves .js before .ts, so a compiled copy would be built in place of its source.
+  test('no compiled JavaScript beside its TypeScript source', () => {
+    const alle = new Set(dateien(SRC));
+    const kopien = [...alle].filter((d) => d.endsWith('.js') && ['.ts', '.tsx'].some((e) => alle.has(d.slice(0, -3) + e)));
+    expect(kopien).toEqual([]);
+  });
+
   test('the widget kit imports nothing from the rest of the app', () => {
     const fremd: string[] = [];
     for (const datei of dateien(join(SRC, 'ui')).filter((d) => /\.tsx?$/.test(d))) {
