@@ -35,6 +35,7 @@
 #include "api/caller.hpp"
 #include "auth/jwt.hpp"
 #include "db/database.hpp"
+#include "product/area.hpp"
 #include "rest/query.hpp"
 #include "rest/resource.hpp"
 #include "rest/sql_builder.hpp"
@@ -500,7 +501,8 @@ int page(const Args& args) {
   double budget_seconds = std::stod(args.get("seconds", "20"));
   const std::size_t samples_wanted = 300, warmup = 20;
 
-  brixel::schema::Catalog catalog{brixel::schema::product_migrations()};
+  brixel::schema::Catalog catalog{brixel::product::migrations()};
+  const brixel::api::PolicySet policies = brixel::product::policies();
   brixel::api::Caller caller;
   caller.authenticated = true;
   caller.user_id = args.get("user");
@@ -511,8 +513,8 @@ int page(const Args& args) {
     throw std::runtime_error("query: " + error->message);
   std::string url = args.get("db", "");
   auto dialect = url.empty() ? brixel::db::Dialect::sqlite : brixel::db::Dialect::postgres;
-  brixel::rest::BuildContext context{catalog, caller, dialect};
-  auto resource = brixel::rest::resolve_resource(catalog, "time_entries", caller);
+  brixel::rest::BuildContext context{catalog, policies, caller, dialect};
+  auto resource = brixel::rest::resolve_resource(policies, catalog, "time_entries", caller);
   auto plan = brixel::rest::build_select(context, resource, std::get<brixel::rest::Query>(parsed));
   std::cout << "SQL: " << plan.sql << "\n";
   std::unique_ptr<RawPage> raw;

@@ -9,14 +9,15 @@
 #include "db/database.hpp"
 #include "feed/feed.hpp"
 #include "feed/realtime_socket.hpp"
+#include "feed/triggers.hpp"
 #include "functions/functions_api.hpp"
 #include "http/public_url.hpp"
 #include "http/router.hpp"
 #include "http/server.hpp"
 #include "http/static_files.hpp"
 #include "mail/mailer.hpp"
+#include "product/area.hpp"
 #include "rest/rest_api.hpp"
-#include "rpc/procedures.hpp"
 #include "schema/schema.hpp"
 #include "storage/object_store.hpp"
 #include "storage/storage_service.hpp"
@@ -32,7 +33,8 @@ struct AppServer::State {
   AppServerOptions options;
   std::string public_url;  // links are built on this, never on a request's Host
   api::Keys keys;
-  schema::Catalog catalog{schema::product_migrations()};
+  schema::Catalog catalog{product::migrations()};
+  api::PolicySet policies = product::policies();
   std::unique_ptr<db::Database> database;
   rpc::Registry procedures;
   std::unique_ptr<rest::RestServices> rest;
@@ -91,16 +93,19 @@ AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>(
                                    return catalog.constraint_name(table, columns);
                                  });
   }
-  schema::migrate(*s.database, s.catalog);
-  rpc::register_procedures(s.procedures);
-  s.rest = std::make_unique<rest::RestServices>(rest::RestServices{*s.database, s.catalog, s.keys, s.procedures});
+  // Change capture follows the tables' current columns and policies.
+  schema::migrate(*s.database, s.catalog,
+                  [&s](db::Session& session) { feed::sync_triggers(session, s.catalog, s.policies); });
+  product::register_procedures(s.procedures);
+  s.rest = std::make_unique<rest::RestServices>(
+      rest::RestServices{*s.database, s.catalog, s.policies, s.keys, s.procedures});
   s.mailer = mail::mailer_from_environment(s.options.data_dir);
   s.auth = std::make_unique<auth::AuthService>(*s.database, s.keys, *s.mailer, s.public_url);
-  s.feed = std::make_unique<feed::ChangeFeed>(*s.database, s.catalog);
+  s.feed = std::make_unique<feed::ChangeFeed>(*s.database, s.catalog, s.policies);
   s.database->set_commit_listener([changes = s.feed.get()] { changes->wake(); });
   s.feed->start();
   s.realtime = std::make_unique<feed::RealtimeServices>(feed::RealtimeServices{
-      *s.feed, *s.database, s.catalog, s.keys, std::chrono::seconds(s.options.request_timeout_seconds)});
+      *s.feed, *s.database, s.catalog, s.policies, s.keys, std::chrono::seconds(s.options.request_timeout_seconds)});
   s.objects = storage::open_disk_store(s.options.data_dir / "storage");
   s.storage = std::make_unique<storage::StorageService>(storage::StorageService{
       *s.database, *s.objects, s.keys,

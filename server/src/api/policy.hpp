@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -54,9 +55,20 @@ struct Policy {
   ServerColumns server_columns;
 };
 
-const Policy* find_policy(std::string_view name);
-// Every table and view of the API.
-std::vector<const Policy*> all_policies();
+// Every table and view of the API, built once at start and handed to the engine (REST,
+// change feed, triggers) beside the schema catalog.
+class PolicySet {
+ public:
+  // Throws std::logic_error for a name given twice.
+  void add(Policy policy);
+  const Policy* find(std::string_view name) const;
+  // In the order added.
+  const std::deque<Policy>& all() const { return policies_; }
+
+ private:
+  std::deque<Policy> policies_;  // stable addresses
+  std::map<std::string, const Policy*, std::less<>> by_name_;
+};
 
 // A predicate with `{t}` replaced and caller values turned into bound parameters.
 std::string bind_predicate(const std::string& predicate, const std::string& alias,

@@ -7,7 +7,7 @@
 #include "auth/program_pages.hpp"
 #include "auth/service_internal.hpp"
 #include "mail/texts.hpp"
-#include "rest/values.hpp"
+#include "schema/values.hpp"
 #include "util/crypto.hpp"
 #include "util/log.hpp"
 
@@ -103,10 +103,10 @@ void issue_code(AuthService::Impl& self, const Req& req, const UserRow& user, co
          crypto::sha256_hex(link_token),
          challenge.code_challenge.empty() ? db::Value{db::Null{}} : db::Value{challenge.code_challenge},
          challenge.method.empty() ? db::Value{db::Null{}} : db::Value{challenge.method},
-         timestamp_at(now + code_seconds), rest::now_timestamp()});
+         timestamp_at(now + code_seconds), schema::now_timestamp()});
     session.query(std::string("UPDATE auth_users SET ") +
                       (purpose == "signup" ? "confirmation_sent_at" : "recovery_sent_at") + " = ? WHERE id = ?",
-                  {rest::now_timestamp(), user.id});
+                  {schema::now_timestamp(), user.id});
   });
   std::string redirect_to = self.safe_redirect(query_value(req, "redirect_to"));
   std::string link = self.public_url + "/auth/v1/verify?token=" + link_token + "&type=" + purpose +
@@ -122,7 +122,7 @@ void issue_code(AuthService::Impl& self, const Req& req, const UserRow& user, co
 // owner learns of the attempt by mail.
 boost::json::object answer_taken_address(AuthService::Impl& self, const std::string& email,
                                          const boost::json::object& meta) {
-  std::string now = rest::now_timestamp();
+  std::string now = schema::now_timestamp();
   UserRow stand_in{.id = crypto::random_uuid(),
                    .email = email,
                    .meta = meta,
@@ -149,7 +149,7 @@ std::optional<UsedCode> consume_code(AuthService::Impl& self, db::Session& sessi
                                      const std::optional<std::string>& user_id, const std::string& code,
                                      const std::string& link_token) {
   db::Result row;
-  std::string now = rest::now_timestamp();
+  std::string now = schema::now_timestamp();
   if (user_id) {
     row = session.query(
         "SELECT id, user_id, code_hash, code_challenge, code_challenge_method FROM auth_one_time_codes "
@@ -214,7 +214,7 @@ boost::json::value AuthService::Impl::signup(Req& req) {
   try {
     database.write([&](db::Session& session) {
       if (!session.query("SELECT 1 FROM auth_users WHERE email = ?", {email}).empty()) return;
-      std::string now = rest::now_timestamp();
+      std::string now = schema::now_timestamp();
       session.query(
           "INSERT INTO auth_users (id, email, encrypted_password, raw_user_meta_data, created_at, updated_at) "
           "VALUES (?, ?, ?, ?, ?, ?)",
@@ -304,7 +304,7 @@ http::Response AuthService::Impl::verify_link(Req& req) {
   database.write([&](db::Session& session) {
     auto found = session.query(
         "SELECT code_challenge FROM auth_one_time_codes WHERE link_hash = ? AND purpose = ? AND expires_at > ?",
-        {crypto::sha256_hex(token), purpose, rest::now_timestamp()});
+        {crypto::sha256_hex(token), purpose, schema::now_timestamp()});
     if (found.empty()) {
       invalid = true;
       return;
@@ -322,7 +322,7 @@ http::Response AuthService::Impl::verify_link(Req& req) {
         "INSERT INTO auth_flow_states (id, user_id, purpose, auth_code_hash, code_challenge, "
         "code_challenge_method, expires_at, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
         {crypto::random_uuid(), used->user_id, purpose, crypto::sha256_hex(code), used->challenge.code_challenge,
-         used->challenge.method, timestamp_at(now_seconds() + flow_state_seconds), rest::now_timestamp()});
+         used->challenge.method, timestamp_at(now_seconds() + flow_state_seconds), schema::now_timestamp()});
     auth_code = code;
   });
   if (invalid) return error_redirect("otp_expired", "Email link is invalid or has expired");
@@ -406,7 +406,7 @@ boost::json::value AuthService::Impl::update_user(Req& req) {
       if (normalized_email(req.body) != user->email)
         fail(422, "email_change_not_supported", "Changing the email address is not supported");
     }
-    std::string now = rest::now_timestamp();
+    std::string now = schema::now_timestamp();
     if (data && data->is_object()) {
       for (const auto& [key, value] : data->as_object()) {
         if (value.is_null()) user->meta.erase(key);

@@ -6,7 +6,7 @@
 
 #include "auth/service_internal.hpp"
 #include "brixel/accounts/password_policy.hpp"
-#include "rest/values.hpp"
+#include "schema/values.hpp"
 #include "util/crypto.hpp"
 #include "util/log.hpp"
 
@@ -27,7 +27,7 @@ std::string timestamp_at(long long unix_seconds) {
   std::time_t seconds = static_cast<std::time_t>(unix_seconds);
   std::tm utc{};
   gmtime_r(&seconds, &utc);
-  return rest::format_timestamp(utc.tm_year + 1900, static_cast<unsigned>(utc.tm_mon + 1),
+  return schema::format_timestamp(utc.tm_year + 1900, static_cast<unsigned>(utc.tm_mon + 1),
                                 static_cast<unsigned>(utc.tm_mday),
                                 utc.tm_hour * 3600LL + utc.tm_min * 60LL + utc.tm_sec, 0);
 }
@@ -155,7 +155,7 @@ void record_password_strength(db::Session& session, const std::string& user_id, 
                   {user_id});
   else
     session.query("UPDATE profiles SET password_weak_since = ? WHERE id = ? AND password_weak_since IS NULL",
-                  {rest::now_timestamp(), user_id});
+                  {schema::now_timestamp(), user_id});
 }
 
 void require_strong_password(const std::string& password) {

@@ -1,7 +1,7 @@
 // TOTP second factor: enrol, challenge, verify, unenrol.
 #include "auth/service_internal.hpp"
 #include "auth/totp.hpp"
-#include "rest/values.hpp"
+#include "schema/values.hpp"
 #include "util/crypto.hpp"
 
 namespace brixel::auth {
@@ -47,7 +47,7 @@ boost::json::value AuthService::Impl::enroll(Req& req) {
              .empty())
       fail(422, "mfa_factor_name_conflict",
            "A factor with the friendly name \"" + name + "\" for this user already exists");
-    std::string now = rest::now_timestamp();
+    std::string now = schema::now_timestamp();
     session.query(
         "INSERT INTO auth_mfa_factors (id, user_id, friendly_name, factor_type, status, secret, created_at, updated_at) "
         "VALUES (?, ?, ?, 'totp', 'unverified', ?, ?, ?)",
@@ -69,9 +69,9 @@ boost::json::value AuthService::Impl::challenge(Req& req, const std::string& fac
   database.write([&](db::Session& session) {
     own_factor(session, factor_id, who.user_id);
     session.query("DELETE FROM auth_mfa_challenges WHERE factor_id = ? AND expires_at <= ?",
-                  {factor_id, rest::now_timestamp()});
+                  {factor_id, schema::now_timestamp()});
     session.query("INSERT INTO auth_mfa_challenges (id, factor_id, expires_at, created_at) VALUES (?, ?, ?, ?)",
-                  {id, factor_id, timestamp_at(expires), rest::now_timestamp()});
+                  {id, factor_id, timestamp_at(expires), schema::now_timestamp()});
   });
   return boost::json::object{{"id", id}, {"type", "totp"}, {"expires_at", expires}};
 }
@@ -93,7 +93,7 @@ boost::json::value AuthService::Impl::verify_factor(Req& req, const std::string&
       refused = AuthError(404, "mfa_factor_not_found", "MFA challenge not found for this factor");
       return;
     }
-    if (found.text(0, 0).value_or("") <= rest::now_timestamp()) {
+    if (found.text(0, 0).value_or("") <= schema::now_timestamp()) {
       session.query("DELETE FROM auth_mfa_challenges WHERE id = ?", {challenge_id});
       refused = AuthError(422, "mfa_challenge_expired", "MFA challenge has expired, verify against another challenge");
       return;
@@ -103,7 +103,7 @@ boost::json::value AuthService::Impl::verify_factor(Req& req, const std::string&
       refused = AuthError(422, "mfa_verification_failed", "Invalid TOTP code entered");
       return;
     }
-    std::string now = rest::now_timestamp();
+    std::string now = schema::now_timestamp();
     session.query("DELETE FROM auth_mfa_challenges WHERE id = ?", {challenge_id});
     session.query("UPDATE auth_mfa_factors SET status = 'verified', last_used_step = ?, updated_at = ? WHERE id = ?",
                   {static_cast<std::int64_t>(*step), now, factor_id});

@@ -4,7 +4,7 @@
 #include "auth/jwt.hpp"
 #include "auth/passwords.hpp"
 #include "auth/service_internal.hpp"
-#include "rest/values.hpp"
+#include "schema/values.hpp"
 #include "util/crypto.hpp"
 
 namespace brixel::auth {
@@ -30,7 +30,7 @@ std::string AuthService::Impl::create_session(db::Session& session, const std::s
                                               const std::string& method) {
   std::string id = crypto::random_uuid();
   boost::json::array amr{boost::json::object{{"method", method}, {"timestamp", now_seconds()}}};
-  std::string now = rest::now_timestamp();
+  std::string now = schema::now_timestamp();
   session.query("INSERT INTO auth_sessions (id, user_id, aal, amr, created_at, refreshed_at) VALUES (?, ?, 'aal1', ?, ?, ?)",
                 {id, user_id, boost::json::serialize(amr), now, now});
   session.query("UPDATE auth_users SET last_sign_in_at = ? WHERE id = ?", {now, user_id});
@@ -40,7 +40,7 @@ std::string AuthService::Impl::create_session(db::Session& session, const std::s
 std::string AuthService::Impl::new_refresh_token(db::Session& session, const std::string& session_id) {
   std::string token = crypto::base64url_encode(crypto::random_bytes(32));
   session.query("INSERT INTO auth_refresh_tokens (id, session_id, token_hash, revoked, created_at) VALUES (?, ?, ?, ?, ?)",
-                {crypto::random_uuid(), session_id, refresh_hash(token), false, rest::now_timestamp()});
+                {crypto::random_uuid(), session_id, refresh_hash(token), false, schema::now_timestamp()});
   return token;
 }
 
@@ -159,7 +159,7 @@ boost::json::value AuthService::Impl::token(Req& req) {
       auto rotated = session.query("UPDATE auth_refresh_tokens SET revoked = ? WHERE id = ? AND revoked = ?",
                                    {true, row.text(0, 0).value_or(""), false});
       if (rotated.changes == 1) {
-        std::string now = rest::now_timestamp();
+        std::string now = schema::now_timestamp();
         session.query("INSERT INTO auth_refresh_tokens (id, session_id, token_hash, revoked, created_at) "
                       "VALUES (?, ?, ?, ?, ?)",
                       {crypto::random_uuid(), session_id, refresh_hash(successor), false, now});
@@ -203,7 +203,7 @@ boost::json::value AuthService::Impl::token(Req& req) {
       }
       // One attempt per code, whatever its outcome.
       session.query("DELETE FROM auth_flow_states WHERE id = ?", {row.text(0, 0).value_or("")});
-      if (row.text(0, 5).value_or("") <= rest::now_timestamp()) {
+      if (row.text(0, 5).value_or("") <= schema::now_timestamp()) {
         refused = AuthError(400, "flow_state_expired", "invalid flow state, flow state has expired");
         return;
       }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "api/policy.hpp"
 
 namespace brixel::codegen {
 
@@ -26,13 +25,13 @@ std::string typescript_type(schema::Type type) {
 
 }  // namespace
 
-std::vector<ApiRows> api_rows(const schema::Catalog& catalog) {
+std::vector<ApiRows> api_rows(const schema::Catalog& catalog, const api::PolicySet& policies) {
   std::vector<ApiRows> rows;
-  for (const api::Policy* policy : api::all_policies()) {
-    const schema::Table* table = catalog.table(policy->source_table);
-    if (!table) throw std::logic_error("policy " + policy->name + " names no table of the catalog");
-    ApiRows entry{policy->name, table, {}};
-    for (const auto& [column, expression] : policy->masks) entry.masked.insert(column);
+  for (const api::Policy& policy : policies.all()) {
+    const schema::Table* table = catalog.table(policy.source_table);
+    if (!table) throw std::logic_error("policy " + policy.name + " names no table of the catalog");
+    ApiRows entry{policy.name, table, {}};
+    for (const auto& [column, expression] : policy.masks) entry.masked.insert(column);
     rows.push_back(std::move(entry));
   }
   std::sort(rows.begin(), rows.end(), [](const ApiRows& a, const ApiRows& b) { return a.name < b.name; });

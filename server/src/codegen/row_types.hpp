@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "api/policy.hpp"
 #include "schema/schema.hpp"
 
 // The app's row types, printed as TypeScript from the catalog and the API's policies,
@@ -17,7 +18,7 @@ struct ApiRows {
 };
 
 // Every table and view a policy makes reachable, by name.
-std::vector<ApiRows> api_rows(const schema::Catalog& catalog);
+std::vector<ApiRows> api_rows(const schema::Catalog& catalog, const api::PolicySet& policies);
 
 // A module exporting `Json`, `Rows` (API name -> row) and `Row<Name>`.
 std::string typescript_rows(const std::vector<ApiRows>& rows);

@@ -8,7 +8,7 @@
 
 #include "api/policy.hpp"
 #include "feed/triggers.hpp"
-#include "rest/values.hpp"
+#include "schema/values.hpp"
 #include "util/log.hpp"
 
 namespace brixel::feed {
@@ -29,7 +29,7 @@ long long unix_seconds() {
 
 void append_text_or_null(std::string& out, const std::string& text) {
   if (text.empty()) out += "null";
-  else rest::append_json_string(out, text);
+  else schema::append_json_string(out, text);
 }
 
 // Column types as PostgreSQL names them; the client converts values by these names.
@@ -53,7 +53,7 @@ std::string columns_json(const schema::Table& table) {
   for (const auto& column : table.columns) {
     if (out.size() > 1) out += ",";
     out += "{\"name\":";
-    rest::append_json_string(out, column.name);
+    schema::append_json_string(out, column.name);
     out += ",\"type\":\"";
     out += wire_type(column.type);
     out += "\"}";
@@ -144,18 +144,18 @@ std::string frame(bool json_array, const std::string& join_ref, const std::strin
     out += ",";
     append_text_or_null(out, ref);
     out += ",";
-    rest::append_json_string(out, topic);
+    schema::append_json_string(out, topic);
     out += ",";
-    rest::append_json_string(out, event);
+    schema::append_json_string(out, event);
     out += ",";
     out += payload_json;
     out += "]";
     return out;
   }
   out += "{\"topic\":";
-  rest::append_json_string(out, topic);
+  schema::append_json_string(out, topic);
   out += ",\"event\":";
-  rest::append_json_string(out, event);
+  schema::append_json_string(out, event);
   out += ",\"payload\":";
   out += payload_json;
   out += ",\"ref\":";
@@ -166,8 +166,8 @@ std::string frame(bool json_array, const std::string& join_ref, const std::strin
   return out;
 }
 
-ChangeFeed::ChangeFeed(db::Database& database, const schema::Catalog& catalog)
-    : database_(database), catalog_(catalog) {}
+ChangeFeed::ChangeFeed(db::Database& database, const schema::Catalog& catalog, const api::PolicySet& policies)
+    : database_(database), catalog_(catalog), policies_(policies) {}
 
 ChangeFeed::~ChangeFeed() { stop(); }
 
@@ -217,22 +217,22 @@ void ChangeFeed::unsubscribe(const Channel* channel) {
 }
 
 std::optional<std::string> ChangeFeed::visible_row(db::Session& session, const schema::Table& table,
-                                                   const api::Caller& caller, const std::string& row_json) {
-  const api::Policy* policy = api::find_policy(table.name);
-  if (!policy || !policy->select || policy->source_table != table.name) return std::nullopt;
-  if (!policy->anonymous && !caller.authenticated) return std::nullopt;
+                                                   const api::Policy& policy, const api::Caller& caller,
+                                                   const std::string& row_json) {
+  if (!policy.select || policy.source_table != table.name) return std::nullopt;
+  if (!policy.anonymous && !caller.authenticated) return std::nullopt;
   bool pg = session.dialect() == db::Dialect::postgres;
 
   db::Params select_params;
   std::string select_list;
   for (const auto& column : table.columns) {
     if (!select_list.empty()) select_list += ", ";
-    auto mask = policy->masks.find(column.name);
-    if (mask != policy->masks.end()) select_list += api::bind_predicate(mask->second, "t0", caller, select_params);
+    auto mask = policy.masks.find(column.name);
+    if (mask != policy.masks.end()) select_list += api::bind_predicate(mask->second, "t0", caller, select_params);
     else select_list += "t0.\"" + column.name + "\"";
   }
   db::Params where_params;
-  std::string where = api::bind_predicate(*policy->select, "t0", caller, where_params);
+  std::string where = api::bind_predicate(*policy.select, "t0", caller, where_params);
 
   std::string sql;
   db::Params params;
@@ -261,9 +261,9 @@ std::optional<std::string> ChangeFeed::visible_row(db::Session& session, const s
   std::string out = "{";
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     if (i) out += ",";
-    rest::append_json_string(out, table.columns[i].name);
+    schema::append_json_string(out, table.columns[i].name);
     out += ":";
-    rest::append_json(out, table.columns[i].type, result.rows[0][i]);
+    schema::append_json(out, table.columns[i].type, result.rows[0][i]);
   }
   return out + "}";
 }
@@ -271,7 +271,8 @@ std::optional<std::string> ChangeFeed::visible_row(db::Session& session, const s
 void ChangeFeed::deliver(db::Session& session, const Change& change, const std::vector<Subscriber>& subscribers,
                          CurrentCallers& callers) {
   const schema::Table* table = catalog_.table(change.table);
-  if (!table) return;
+  const api::Policy* policy = policies_.find(change.table);
+  if (!table || !policy) return;
   auto new_row = parse_object(change.new_row);
   auto old_row = parse_object(change.old_row);
   bool is_delete = change.type == "DELETE";
@@ -303,21 +304,21 @@ void ChangeFeed::deliver(db::Session& session, const Change& change, const std::
     if (fresh) {
       std::optional<std::string> record, old_record;
       if (!is_delete && change.new_row) {
-        record = visible_row(session, *table, caller, *change.new_row);
+        record = visible_row(session, *table, *policy, caller, *change.new_row);
         if (record && change.type == "UPDATE" && change.old_row) {
-          old_record = visible_row(session, *table, caller, *change.old_row);
+          old_record = visible_row(session, *table, *policy, caller, *change.old_row);
           if (!old_record) old_record = key_only(*table, old_row ? &*old_row : nullptr);
         }
       } else if (is_delete && change.old_row) {
-        old_record = visible_row(session, *table, caller, *change.old_row);
+        old_record = visible_row(session, *table, *policy, caller, *change.old_row);
       }
       if (record || (is_delete && old_record)) {
         std::string data = "{\"schema\":\"public\",\"table\":";
-        rest::append_json_string(data, change.table);
+        schema::append_json_string(data, change.table);
         data += ",\"commit_timestamp\":";
-        rest::append_json_string(data, change.committed_at);
+        schema::append_json_string(data, change.committed_at);
         data += ",\"type\":";
-        rest::append_json_string(data, change.type);
+        schema::append_json_string(data, change.type);
         data += ",\"columns\":" + cached->second;
         if (record) data += ",\"record\":" + *record;
         if (old_record) data += ",\"old_record\":" + *old_record;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "api/caller.hpp"
+#include "api/policy.hpp"
 #include "db/database.hpp"
 #include "schema/schema.hpp"
 
@@ -62,7 +63,7 @@ class CurrentCallers;
 
 class ChangeFeed {
  public:
-  ChangeFeed(db::Database& database, const schema::Catalog& catalog);
+  ChangeFeed(db::Database& database, const schema::Catalog& catalog, const api::PolicySet& policies);
   ~ChangeFeed();
 
   void start();
@@ -78,7 +79,8 @@ class ChangeFeed {
   // The row as `caller` may read it (masked JSON object), or nothing when its policy hides it.
   // Exposed for tests.
   static std::optional<std::string> visible_row(db::Session& session, const schema::Table& table,
-                                                const api::Caller& caller, const std::string& row_json);
+                                                const api::Policy& policy, const api::Caller& caller,
+                                                const std::string& row_json);
 
  private:
   struct Subscriber {
@@ -94,6 +96,7 @@ class ChangeFeed {
 
   db::Database& database_;
   const schema::Catalog& catalog_;
+  const api::PolicySet& policies_;
   std::mutex mutex_;
   std::condition_variable woken_;
   bool pending_ = false;

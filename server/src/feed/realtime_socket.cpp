@@ -16,7 +16,7 @@
 
 #include "api/error.hpp"
 #include "api/policy.hpp"
-#include "rest/values.hpp"
+#include "schema/values.hpp"
 #include "util/crypto.hpp"
 #include "util/log.hpp"
 
@@ -297,7 +297,7 @@ class Connection final : public Outbox, public std::enable_shared_from_this<Conn
           return refuse(message, "invalid event \"" + binding.event + "\"");
         if (schema_name != "public") return refuse(message, "invalid schema \"" + schema_name + "\"");
         const schema::Table* table = services_.catalog.table(binding.table);
-        const api::Policy* policy = api::find_policy(binding.table);
+        const api::Policy* policy = services_.policies.find(binding.table);
         if (!table || !policy || policy->source_table != binding.table || !policy->select)
           return refuse(message, "unknown table \"" + binding.table + "\"");
         if (!filter.empty()) {

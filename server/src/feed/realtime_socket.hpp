@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "api/caller.hpp"
+#include "api/policy.hpp"
 #include "db/database.hpp"
 #include "feed/feed.hpp"
 #include "http/connections.hpp"
@@ -16,6 +17,7 @@ struct RealtimeServices {
   ChangeFeed& feed;
   db::Database& database;
   const schema::Catalog& catalog;
+  const api::PolicySet& policies;
   const api::Keys& keys;
   std::chrono::seconds join_timeout{30};  // a socket that joins no channel by then is closed
 };

@@ -46,8 +46,8 @@ std::string trigger_name(const std::string& table, const char* operation) {
 
 }  // namespace
 
-bool captured(const std::string& table) {
-  const api::Policy* policy = api::find_policy(table);
+bool captured(const api::PolicySet& policies, const std::string& table) {
+  const api::Policy* policy = policies.find(table);
   return policy && policy->source_table == table && policy->select.has_value();
 }
 
@@ -81,7 +81,7 @@ std::vector<std::string> trigger_ddl(const schema::Table& table, db::Dialect dia
   return statements;
 }
 
-void sync_triggers(db::Session& session, const schema::Catalog& catalog) {
+void sync_triggers(db::Session& session, const schema::Catalog& catalog, const api::PolicySet& policies) {
   if (session.dialect() == db::Dialect::postgres) {
     // One capture function for all tables; NOTIFY wakes the feeds of every server process.
     session.query("CREATE SEQUENCE IF NOT EXISTS \"_changes_id_seq\"");
@@ -103,7 +103,7 @@ void sync_triggers(db::Session& session, const schema::Catalog& catalog) {
     for (const auto& step : migration.steps)
       if (auto* declared = std::get_if<schema::Table>(&step); declared && done.insert(declared->name).second)
         for (const auto& statement :
-             trigger_ddl(*catalog.table(declared->name), session.dialect(), captured(declared->name)))
+             trigger_ddl(*catalog.table(declared->name), session.dialect(), captured(policies, declared->name)))
           session.query(statement);
 }
 

@@ -4,8 +4,9 @@
 
 namespace brixel::rest {
 
-Resource resolve_resource(const schema::Catalog& catalog, std::string_view name, const api::Caller& caller) {
-  const api::Policy* policy = api::find_policy(name);
+Resource resolve_resource(const api::PolicySet& policies, const schema::Catalog& catalog, std::string_view name,
+                          const api::Caller& caller) {
+  const api::Policy* policy = policies.find(name);
   const schema::Table* table = policy ? catalog.table(policy->source_table) : nullptr;
   if (!policy || !table)
     api::fail(404, "PGRST205",
@@ -22,7 +23,7 @@ const schema::Column& require_column(const Resource& resource, std::string_view 
   return *column;
 }
 
-Relation resolve_relation(const schema::Catalog& catalog, const Resource& parent,
+Relation resolve_relation(const api::PolicySet& policies, const schema::Catalog& catalog, const Resource& parent,
                           std::string_view embed_name, std::string_view hint, const api::Caller& caller) {
   auto no_relation = [&] {
     api::fail(400, "PGRST200",
@@ -31,8 +32,8 @@ Relation resolve_relation(const schema::Catalog& catalog, const Resource& parent
               "Searched for a foreign key relationship between '" + parent.name() + "' and '" +
                   std::string(embed_name) + "' in the schema 'public', but no matches were found.");
   };
-  if (!api::find_policy(embed_name)) no_relation();
-  Resource target = resolve_resource(catalog, embed_name, caller);
+  if (!policies.find(embed_name)) no_relation();
+  Resource target = resolve_resource(policies, catalog, embed_name, caller);
   std::vector<Relation> found;
   auto matches_hint = [&](const std::string& table, const schema::Column& column) {
     return hint.empty() || hint == column.name || hint == table + "_" + column.name + "_fkey";

@@ -16,7 +16,8 @@ struct Resource {
 };
 
 // Throws 404 for unknown names and 401 when the caller may not reach it at all.
-Resource resolve_resource(const schema::Catalog& catalog, std::string_view name, const api::Caller& caller);
+Resource resolve_resource(const api::PolicySet& policies, const schema::Catalog& catalog, std::string_view name,
+                          const api::Caller& caller);
 
 // How an embedded resource hangs on its parent.
 struct Relation {
@@ -26,7 +27,7 @@ struct Relation {
   std::string target_column;     // column on the target side
 };
 
-Relation resolve_relation(const schema::Catalog& catalog, const Resource& parent,
+Relation resolve_relation(const api::PolicySet& policies, const schema::Catalog& catalog, const Resource& parent,
                           std::string_view embed_name, std::string_view hint, const api::Caller& caller);
 
 // The column or a 400 with PostgreSQL's "column … does not exist".

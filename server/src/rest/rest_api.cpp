@@ -68,7 +68,7 @@ Target split_target(std::string_view target) {
 
 http::Response read(const RestServices& services, const api::Caller& caller, const http::Request& request,
                     const Target& target) {
-  Resource resource = resolve_resource(services.catalog, target.name, caller);
+  Resource resource = resolve_resource(services.policies, services.catalog, target.name, caller);
   Query query = parse_or_fail(target.query_string);
   apply_range_header(request, query);
   Preferences preferences = read_preferences(request);
@@ -80,7 +80,7 @@ http::Response read(const RestServices& services, const api::Caller& caller, con
   auto work = [&](db::Session& session) {
     // The caller's profile is read on the same connection as the rows.
     api::load_profile(reader, session);
-    BuildContext context{services.catalog, reader, services.database.dialect()};
+    BuildContext context{services.catalog, services.policies, reader, services.database.dialect()};
     if (preferences.count_exact) {
       SelectPlan counting = build_count(context, resource, query);
       total = session.query(counting.sql, counting.params).integer(0, 0);
@@ -103,7 +103,7 @@ http::Response read(const RestServices& services, const api::Caller& caller, con
 
 http::Response write(const RestServices& services, const api::Caller& caller, const http::Request& request,
                      const Target& target) {
-  Resource resource = resolve_resource(services.catalog, target.name, caller);
+  Resource resource = resolve_resource(services.policies, services.catalog, target.name, caller);
   Query query = parse_or_fail(target.query_string);
   Preferences preferences = read_preferences(request);
   boost::json::value body = request.method() == bh::verb::delete_ ? boost::json::value() : parse_body(request);
@@ -113,7 +113,7 @@ http::Response write(const RestServices& services, const api::Caller& caller, co
   api::Caller writer = caller;
   services.database.write([&](db::Session& session) {
     api::load_profile(writer, session);
-    BuildContext context{services.catalog, writer, services.database.dialect()};
+    BuildContext context{services.catalog, services.policies, writer, services.database.dialect()};
     std::vector<std::string> ids;
     auto read_back = [&] {
       if (!represent) return;

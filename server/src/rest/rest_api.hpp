@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "api/caller.hpp"
+#include "api/policy.hpp"
 #include "db/database.hpp"
 #include "http/types.hpp"
 #include "rpc/registry.hpp"
@@ -12,6 +13,7 @@ namespace brixel::rest {
 struct RestServices {
   db::Database& database;
   const schema::Catalog& catalog;
+  const api::PolicySet& policies;
   const api::Keys& keys;
   const rpc::Registry& procedures;
 };

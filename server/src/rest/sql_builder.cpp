@@ -1,7 +1,7 @@
 #include "rest/sql_builder.hpp"
 
 #include "api/error.hpp"
-#include "rest/values.hpp"
+#include "schema/values.hpp"
 
 namespace brixel::rest {
 
@@ -140,7 +140,7 @@ struct Builder {
     if (++embeds > kMaxEmbeds) api::fail_too_complex("at most " + std::to_string(kMaxEmbeds) + " embedded resources are allowed");
     if (depth + 1 > kMaxEmbedDepth)
       api::fail_too_complex("embedded resources nest at most " + std::to_string(kMaxEmbedDepth) + " levels deep");
-    Relation relation = resolve_relation(context.catalog, parent, item.name, item.hint, context.caller);
+    Relation relation = resolve_relation(context.policies, context.catalog, parent, item.name, item.hint, context.caller);
     const Resource& target = relation.target;
     std::string a = alias();
     std::string key = item.alias.empty() ? item.name : item.alias;
@@ -221,7 +221,7 @@ struct Builder {
     std::string lhs = column_expr(resource, a, column.name, params);
     std::string sql;
     auto value = [&](const std::string& text) {
-      params.push_back(value_from_text(column, text));
+      params.push_back(schema::value_from_text(column, text));
       return std::string("?");
     };
     auto compare = [&](const char* op) {
@@ -350,7 +350,7 @@ std::string inner_conditions(Builder& builder, const Resource& resource, const s
   std::string sql;
   for (const auto& item : builder.expand(resource, query.select)) {
     if (!item.is_embed || !item.inner) continue;
-    Relation relation = resolve_relation(builder.context.catalog, resource, item.name, item.hint,
+    Relation relation = resolve_relation(builder.context.policies, builder.context.catalog, resource, item.name, item.hint,
                                          builder.context.caller);
     std::string e = builder.alias();
     std::string key = item.alias.empty() ? item.name : item.alias;
@@ -466,7 +466,7 @@ std::size_t write_rows_json(db::Session& session, const SelectPlan& plan, std::s
   keys.reserve(plan.outputs.size());
   for (const auto& output : plan.outputs) {
     std::string key;
-    append_json_string(key, output.key);
+    schema::append_json_string(key, output.key);
     keys.push_back(key + ":");
   }
   std::size_t count = 0;
@@ -482,7 +482,7 @@ std::size_t write_rows_json(db::Session& session, const SelectPlan& plan, std::s
         if (cell.kind == db::Cell::Kind::text) out += cell.text;
         else out += "null";
       } else {
-        append_json(out, plan.outputs[c].type, cell);
+        schema::append_json(out, plan.outputs[c].type, cell);
       }
     }
     out += '}';

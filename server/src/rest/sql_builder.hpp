@@ -13,6 +13,7 @@ namespace brixel::rest {
 
 struct BuildContext {
   const schema::Catalog& catalog;
+  const api::PolicySet& policies;
   const api::Caller& caller;
   db::Dialect dialect;
 };

@@ -4,7 +4,7 @@
 
 #include "api/error.hpp"
 #include "rest/server_columns.hpp"
-#include "rest/values.hpp"
+#include "schema/values.hpp"
 #include "rest/write_guard.hpp"
 #include "util/crypto.hpp"
 
@@ -102,7 +102,7 @@ std::set<std::string> changed_columns(const BuildContext& context, db::Session& 
                                   quote_identifier(primary_key(resource)) + " = ?",
                               params);
   for (std::size_t i = 0; i < names.size(); ++i) {
-    db::Value incoming = value_from_json(*resource.table->column(names[i]), row.at(names[i]));
+    db::Value incoming = schema::value_from_json(*resource.table->column(names[i]), row.at(names[i]));
     const db::Value& current = stored.rows.at(0).at(i);
     bool same = incoming == current;
     if (!same) {
@@ -123,7 +123,7 @@ std::string visible(const BuildContext& context, const Resource& resource, db::P
 StoredRow stored_values(const Resource& resource, const Object& values) {
   StoredRow row;
   for (const auto& [key, value] : values)
-    row[std::string(key)] = StoredValue{value_from_json(*resource.table->column(key), value), {}};
+    row[std::string(key)] = StoredValue{schema::value_from_json(*resource.table->column(key), value), {}};
   return row;
 }
 
@@ -151,7 +151,7 @@ StoredRow insert_row(const Resource& resource, const std::vector<std::string>& c
       else if (column.default_kind == schema::DefaultKind::now) out.value = now;
       else if (column.default_kind == schema::DefaultKind::literal) out.literal = column.default_literal;
     } else if (value) {
-      out.value = value_from_json(column, *value);
+      out.value = schema::value_from_json(column, *value);
     }
     stored[name] = std::move(out);
   }
@@ -229,7 +229,7 @@ std::vector<std::string> insert_rows(const BuildContext& context, db::Session& s
                                      const Preferences& preferences, const boost::json::value& body) {
   require_writable(resource, "insert into");
   const api::Policy& policy = *resource.policy;
-  const ServerValues server{context.caller.user_id, now_timestamp()};
+  const ServerValues server{context.caller.user_id, schema::now_timestamp()};
   std::vector<Object> rows;  // with the server's columns
   std::vector<Object> sent;  // the client's own columns, for the update half of an upsert
   for (const auto* row : body_rows(body)) {
@@ -292,7 +292,7 @@ std::vector<std::string> update_rows(const BuildContext& context, db::Session& s
   require_writable(resource, "update");
   if (!body.is_object()) api::fail(400, "PGRST102", "Empty or invalid json");
   for (const auto& [key, value] : body.as_object()) writable_column(resource, key);
-  const ServerValues server{context.caller.user_id, now_timestamp()};
+  const ServerValues server{context.caller.user_id, schema::now_timestamp()};
   Object sent = client_columns(*resource.policy, body.as_object());
   StoredRow values = stored_values(resource, update_values(*resource.policy, server, sent));
   if (values.empty()) return {};

@@ -127,7 +127,7 @@ void WriteGuard::check_references(const StoredRow& row) {
     const auto* text = std::get_if<std::string>(&value.value);
     std::string seen = column->references_table + "\n" + (text ? *text : std::string());
     if (text && readable_.contains(seen)) continue;
-    const api::Policy* policy = api::find_policy(column->references_table);
+    const api::Policy* policy = context_.policies.find(column->references_table);
     const schema::Table* target = context_.catalog.table(column->references_table);
     if (!policy || !target) refuse_row(resource_);
     db::Params params = {value.value};

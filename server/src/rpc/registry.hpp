@@ -50,8 +50,4 @@ class Registry {
   std::map<std::string, Procedure> procedures_;
 };
 
-// Reads a named parameter; throws a 400 naming it when missing or of the wrong kind.
-std::string text_param(const Call& call, std::string_view name, bool required = true);
-std::optional<bool> bool_param(const Call& call, std::string_view name);
-
 }  // namespace brixel::rpc

@@ -1,10 +1,9 @@
-#include "feed/triggers.hpp"
 #include "schema/schema.hpp"
 #include "util/log.hpp"
 
 namespace brixel::schema {
 
-void migrate(db::Database& database, const Catalog& catalog) {
+void migrate(db::Database& database, const Catalog& catalog, const std::function<void(db::Session&)>& then) {
   database.write([&](db::Session& session) {
     // Several server processes may start at once on one PostgreSQL database.
     if (session.dialect() == db::Dialect::postgres) session.query("SELECT pg_advisory_xact_lock(7234001)");
@@ -25,8 +24,7 @@ void migrate(db::Database& database, const Catalog& catalog) {
 });
       log::line("db", "Migration " + std::to_string(migration.version) + " " + migration.name + " angewendet");
     }
-    // Change capture follows the tables' current columns and policies.
-    feed::sync_triggers(session, catalog);
+    if (then) then(session);
   });
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -98,10 +99,9 @@ std::vector<std::string> ddl(const Step& step, db::Dialect dialect);
 std::string unique_name(const std::string& table, const std::vector<std::string>& columns);
 std::string index_name(const std::string& table, const std::vector<std::string>& columns);
 
-// Applies pending migrations in one transaction; refuses a database newer than the catalog.
-void migrate(db::Database& database, const Catalog& catalog);
-
-// All migrations of the product, oldest first.
-const std::vector<Migration>& product_migrations();
+// Applies pending migrations in one transaction, then runs `then` in it; refuses a database
+// newer than the catalog.
+void migrate(db::Database& database, const Catalog& catalog,
+             const std::function<void(db::Session&)>& then = {});
 
 }  // namespace brixel::schema

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "product/area.hpp"
 #include "schema/schema.hpp"
 
 namespace brixel::schema {
@@ -19,7 +20,7 @@ std::unique_ptr<db::Database> temporary_database(const std::string& name) {
 }  // namespace
 
 TEST(Migrations, ApplyOnceAndRefuseNewerDatabase) {
-  Catalog catalog(product_migrations());
+  Catalog catalog(product::migrations());
   auto database = temporary_database("brixel-migrate-");
   migrate(*database, catalog);
   migrate(*database, catalog);  // idempotent
@@ -33,7 +34,7 @@ TEST(Migrations, ApplyOnceAndRefuseNewerDatabase) {
 }
 
 TEST(Migrations, ConstraintNamesMatchBothEngines) {
-  Catalog catalog(product_migrations());
+  Catalog catalog(product::migrations());
   EXPECT_EQ(catalog.constraint_name("time_entries", {"id"}), "time_entries_pkey");
   EXPECT_EQ(catalog.constraint_name("month_closures", {"year", "organization_id", "month", "user_id"}),
             "month_closures_organization_id_user_id_year_month_key");

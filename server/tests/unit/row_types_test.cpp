@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "api/policy.hpp"
+#include "product/area.hpp"
 #include "codegen/row_types.hpp"
 
 namespace brixel::codegen {
@@ -53,19 +54,20 @@ TEST(RowTypes, ColumnTypes) {
 }
 
 TEST(RowTypes, EveryApiNameOnceWithItsSourceColumns) {
-  schema::Catalog catalog(schema::product_migrations());
-  auto rows = api_rows(catalog);
+  schema::Catalog catalog(product::migrations());
+  const api::PolicySet all = product::policies();
+  auto rows = api_rows(catalog, all);
   std::string text = typescript_rows(rows);
 
   std::vector<std::string> names;
   for (const auto& entry : rows) names.push_back(entry.name);
   std::vector<std::string> policies;
-  for (const api::Policy* policy : api::all_policies()) policies.push_back(policy->name);
+  for (const api::Policy& policy : all.all()) policies.push_back(policy.name);
   std::sort(policies.begin(), policies.end());
   EXPECT_EQ(names, policies);
 
   for (const auto& entry : rows) {
-    const api::Policy* policy = api::find_policy(entry.name);
+    const api::Policy* policy = all.find(entry.name);
     ASSERT_NE(policy, nullptr) << entry.name;
     EXPECT_EQ(entry.table, catalog.table(policy->source_table)) << entry.name;
     EXPECT_NE(text.find("  " + entry.name + ": {\n"), std::string::npos) << entry.name;

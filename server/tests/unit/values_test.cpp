@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "rest/values.hpp"
+#include "schema/values.hpp"
 
-namespace brixel::rest {
+namespace brixel::schema {
 
 TEST(StoredValues, TimestampsBecomeUtcInPrintFormat) {
   struct Case {
@@ -64,4 +64,4 @@ TEST(StoredValues, JsonOutputByColumnType) {
   EXPECT_EQ(out, R"(true,10,0.1,{"a":[1]},"Zeile\n\"zwei\"\u0001",null)");
 }
 
-}  // namespace brixel::rest
+}  // namespace brixel::schema

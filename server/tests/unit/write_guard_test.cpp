@@ -48,7 +48,7 @@ class HiddenKeys : public ::testing::Test {
     std::string result = "ok";
     try {
       database->write([&](db::Session& session) {
-        BuildContext context{catalog, caller, db::Dialect::sqlite};
+        BuildContext context{catalog, policies, caller, db::Dialect::sqlite};
         write(context, session, Resource{&policy, &table});
         throw Rollback{};
       });
@@ -65,6 +65,7 @@ class HiddenKeys : public ::testing::Test {
                       {schema::col("id", Type::text).required(), schema::col("org", Type::text).required(),
                        schema::col("code", Type::text).required(), schema::col("label", Type::text)}};
   api::Policy policy;
+  api::PolicySet policies;  // the guard finds no other table
   schema::Catalog catalog{std::vector<schema::Migration>{}};
   api::Caller caller;
   std::unique_ptr<db::Database> database;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "api/error.hpp"
+#include "product/area.hpp"
 #include "rest/server_columns.hpp"
 #include "rest/write_guard.hpp"
 
@@ -12,7 +13,9 @@ const ServerValues server{"u-caller", "2026-06-01T08:00:00+00:00"};
 
 boost::json::object object(const char* json) { return boost::json::parse(json).as_object(); }
 
-const api::Policy& policy(const char* name) { return *api::find_policy(name); }
+const api::PolicySet policies = product::policies();
+
+const api::Policy& policy(const char* name) { return *policies.find(name); }
 
 }  // namespace
 
@@ -56,9 +59,9 @@ TEST(ServerColumns, StampTheTimeTables) {
 }
 
 TEST(ConflictTarget, OnlyWholeKeysWithoutMasks) {
-  schema::Catalog catalog(schema::product_migrations());
+  schema::Catalog catalog(product::migrations());
   auto resource = [&](const char* name) {
-    const api::Policy* found = api::find_policy(name);
+    const api::Policy* found = policies.find(name);
     return Resource{found, catalog.table(found->source_table)};
   };
   struct Case {
@@ -90,7 +93,7 @@ TEST(ConflictTarget, OnlyWholeKeysWithoutMasks) {
   }
 
   // A unique key the caller reads through a mask is no conflict target either.
-  api::Policy masked = *api::find_policy("organizations");
+  api::Policy masked = policy("organizations");
   masked.masks["invite_code"] = "NULL";
   EXPECT_THROW(conflict_target(Resource{&masked, catalog.table("organizations")}, {"invite_code"}), api::ApiException);
 }

@@ -1,11 +1,18 @@
-#include "rpc/accounts.hpp"
+#include "product/accounts/account_procedures.hpp"
 
 #include "api/error.hpp"
 #include "auth/rate_limit.hpp"
-#include "rest/values.hpp"
+#include "rpc/params.hpp"
+#include "schema/values.hpp"
 #include "util/crypto.hpp"
 
-namespace brixel::rpc {
+namespace brixel::product::accounts {
+
+using rpc::Call;
+using rpc::AttemptLimit;
+using rpc::Registry;
+using rpc::bool_param;
+using rpc::text_param;
 
 namespace {
 
@@ -72,7 +79,7 @@ boost::json::value create_org_for_admin(Call& call) {
        text_or_null(trimmed(text_param(call, "p_city", false))),
        text_or_null(trimmed(text_param(call, "p_phone", false))),
        text_or_null(trimmed(text_param(call, "p_email", false))),
-       text_or_null(trimmed(text_param(call, "p_ceo", false))), rest::now_timestamp()});
+       text_or_null(trimmed(text_param(call, "p_ceo", false))), schema::now_timestamp()});
   join(call, id, "admin", user_name);
   return boost::json::string(id);
 }
@@ -99,7 +106,7 @@ boost::json::value validate_invite_code(Call& call) {
 // The session service records the strength itself whenever it sees a password (sign-in,
 // every set); a client's report changes nothing. Answers the recorded mark.
 boost::json::value passwort_staerke_melden(Call& call) {
-  if (!bool_param(call, "p_schwach")) api::fail(400, "PGRST202", "Missing required parameter p_schwach");
+  bool_param(call, "p_schwach", true);
   auto row = call.session.query("SELECT password_weak_since FROM profiles WHERE id = ?", {call.caller.user_id});
   auto since = row.empty() ? std::nullopt : row.text(0, 0);
   return since ? boost::json::value(*since) : boost::json::value(nullptr);
@@ -119,4 +126,4 @@ void register_account_procedures(Registry& registry) {
   registry.add("passwort_staerke_melden", {false, passwort_staerke_melden});
 }
 
-}  // namespace brixel::rpc
+}  // namespace brixel::product::accounts

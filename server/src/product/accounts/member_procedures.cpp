@@ -3,14 +3,20 @@
 // and remove them. Each runs in one write transaction; the organisation row is locked
 // first, so two admins acting at once see each other's result (never zero admins, never
 // two owners).
-#include "rpc/members.hpp"
+#include "product/accounts/member_procedures.hpp"
 
 #include "api/error.hpp"
 #include "brixel/permissions/permissions.hpp"
-#include "rest/values.hpp"
-#include "rpc/accounts.hpp"
+#include "product/accounts/account_procedures.hpp"
+#include "rpc/params.hpp"
+#include "schema/values.hpp"
 
-namespace brixel::rpc {
+namespace brixel::product::accounts {
+
+using rpc::Call;
+using rpc::Registry;
+using rpc::text_param;
+using rpc::uuid_param;
 
 namespace {
 
@@ -85,7 +91,7 @@ std::pair<Organisation, Target> manager_and_colleague(const Call& call, const st
 }
 
 boost::json::value set_member_role(Call& call) {
-  std::string user_id = text_param(call, "p_user_id");
+  std::string user_id = uuid_param(call, "p_user_id");
   std::string role = text_param(call, "p_role");
   bool known = false;
   for (auto r : permissions::ROLES) known = known || r == role;
@@ -99,7 +105,7 @@ boost::json::value set_member_role(Call& call) {
 }
 
 boost::json::value remove_member_from_org(Call& call) {
-  std::string user_id = text_param(call, "p_user_id");
+  std::string user_id = uuid_param(call, "p_user_id");
   auto [org, target] = manager_and_colleague(call, user_id, "");
   if (auto refusal = permissions::entfernenFehler(target.id == org.owner_id, target.role, admin_count(call, org.id)))
     reject(*refusal);
@@ -110,14 +116,14 @@ boost::json::value remove_member_from_org(Call& call) {
   call.session.query("DELETE FROM member_removals WHERE user_id = ?", {target.id});
   call.session.query(
       "INSERT INTO member_removals (user_id, organization_id, removed_at) VALUES (?, ?, ?)",
-      {target.id, org.id, rest::now_timestamp()});
+      {target.id, org.id, schema::now_timestamp()});
   return nullptr;
 }
 
 // Answers with the bare error codes the app maps to its texts.
 boost::json::value sitzungen_beenden(Call& call) {
   if (!call.caller.authenticated) api::fail(401, "42501", "not_authenticated");
-  std::string user_id = text_param(call, "p_user_id");
+  std::string user_id = uuid_param(call, "p_user_id");
   if (call.caller.organization_id.empty()) api::fail(403, "42501", "not_in_org");
   bool self = user_id == call.caller.user_id;
   if (!self && !call.caller.is_admin) api::fail(403, "42501", "not_admin");
@@ -135,7 +141,7 @@ boost::json::value sitzungen_beenden(Call& call) {
 }
 
 boost::json::value transfer_ownership(Call& call) {
-  std::string user_id = text_param(call, "p_user_id");
+  std::string user_id = uuid_param(call, "p_user_id");
   if (call.caller.organization_id.empty()) refuse(texte::NICHT_EINGELOGGT);
   Organisation org = lock_organisation(call);
   Target target = load_target(call, user_id);
@@ -167,4 +173,4 @@ void register_member_procedures(Registry& registry) {
   registry.add("rotate_invite_code", {false, rotate_invite_code});
 }
 
-}  // namespace brixel::rpc
+}  // namespace brixel::product::accounts

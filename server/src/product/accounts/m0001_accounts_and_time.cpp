@@ -1,6 +1,8 @@
-#include "schema/migrations/migrations.hpp"
+#include "product/accounts/area.hpp"
 
-namespace brixel::schema::migrations {
+namespace brixel::product::accounts {
+
+using namespace schema;
 
 Migration accounts_and_time() {
   using T = Type;
@@ -130,4 +132,4 @@ Migration accounts_and_time() {
   return {1, "accounts_and_time", {users, organizations, profiles, closures, entries, changes}};
 }
 
-}  // namespace brixel::schema::migrations
+}  // namespace brixel::product::accounts

@@ -1,6 +1,8 @@
-#include "schema/migrations/migrations.hpp"
+#include "product/files/area.hpp"
 
-namespace brixel::schema::migrations {
+namespace brixel::product::files {
+
+using namespace schema;
 
 // `_changes` is written by the row triggers of every table (feed/triggers.cpp) and read by
 // the change feed after each commit; it has no policy, so the API cannot reach it.
@@ -21,4 +23,4 @@ Migration changes_and_storage() {
           {changes, AddColumn{"organizations", col("storage_used_bytes", T::number).required().def("0")}}};
 }
 
-}  // namespace brixel::schema::migrations
+}  // namespace brixel::product::files

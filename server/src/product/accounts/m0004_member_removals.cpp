@@ -1,6 +1,8 @@
-#include "schema/migrations/migrations.hpp"
+#include "product/accounts/area.hpp"
 
-namespace brixel::schema::migrations {
+namespace brixel::product::accounts {
+
+using namespace schema;
 
 // A person's latest removal from an organisation: the admins there may still end the
 // person's sessions. No policy, so the API cannot reach it.
@@ -14,4 +16,4 @@ Migration member_removals() {
   return {4, "member_removals", {removals}};
 }
 
-}  // namespace brixel::schema::migrations
+}  // namespace brixel::product::accounts

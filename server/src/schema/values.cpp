@@ -1,4 +1,4 @@
-#include "rest/values.hpp"
+#include "schema/values.hpp"
 
 #include <charconv>
 #include <chrono>
@@ -7,11 +7,11 @@
 
 #include "api/error.hpp"
 
-namespace brixel::rest {
+namespace brixel::schema {
 
 namespace {
 
-using schema::Type;
+using Type = schema::Type;
 
 std::string type_name(Type type) {
   switch (type) {
@@ -343,4 +343,4 @@ void append_json(std::string& out, Type type, const db::Cell& cell) {
 
 void append_json(std::string& out, Type type, const db::Value& value) { append_json(out, type, db::cell_of(value)); }
 
-}  // namespace brixel::rest
+}  // namespace brixel::schema

@@ -1,6 +1,8 @@
-#include "schema/migrations/migrations.hpp"
+#include "product/accounts/area.hpp"
 
-namespace brixel::schema::migrations {
+namespace brixel::product::accounts {
+
+using namespace schema;
 
 // Session service: sessions with rotating refresh tokens, e-mailed one-time codes,
 // PKCE flow states, TOTP factors and rate-limit buckets. Secrets are kept only as hashes,
@@ -83,4 +85,4 @@ Migration auth() {
            sessions, refresh_tokens, codes, flows, factors, challenges, limits}};
 }
 
-}  // namespace brixel::schema::migrations
+}  // namespace brixel::product::accounts

@@ -8,7 +8,7 @@
 
 // Conversions between the API's JSON and text values and the engines' stored values.
 // Bad input throws ApiException with PostgreSQL's code and wording.
-namespace brixel::rest {
+namespace brixel::schema {
 
 db::Value value_from_text(const schema::Column& column, std::string_view text);
 db::Value value_from_json(const schema::Column& column, const boost::json::value& value);
@@ -26,4 +26,4 @@ std::string format_timestamp(long long year, unsigned month, unsigned day, long 
 // The current time as a stored timestamp.
 std::string now_timestamp();
 
-}  // namespace brixel::rest
+}  // namespace brixel::schema

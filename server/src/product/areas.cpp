@@ -1,0 +1,17 @@
+#include "product/accounts/area.hpp"
+#include "product/files/area.hpp"
+#include "product/time/area.hpp"
+
+namespace brixel::product {
+
+// A new area adds its include and one entry here.
+const std::vector<Area>& areas() {
+  static const std::vector<Area> all = {
+      accounts::area(),
+      time::area(),
+      files::area(),
+  };
+  return all;
+}
+
+}  // namespace brixel::product
