@@ -70,10 +70,4 @@ class PolicySet {
   std::map<std::string, const Policy*, std::less<>> by_name_;
 };
 
-// A predicate with `{t}` replaced and caller values turned into bound parameters.
-std::string bind_predicate(const std::string& predicate, const std::string& alias,
-                           const Caller& caller, db::Params& params);
-// Equal for two callers exactly when every predicate binds the same values for both.
-std::string binding_key(const Caller& caller);
-
 }  // namespace brixel::api

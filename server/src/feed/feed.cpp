@@ -6,7 +6,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "api/policy.hpp"
+#include "api/policy_compiler.hpp"
 #include "feed/triggers.hpp"
 #include "schema/values.hpp"
 #include "util/log.hpp"
@@ -227,12 +227,10 @@ std::optional<std::string> ChangeFeed::visible_row(db::Session& session, const s
   std::string select_list;
   for (const auto& column : table.columns) {
     if (!select_list.empty()) select_list += ", ";
-    auto mask = policy.masks.find(column.name);
-    if (mask != policy.masks.end()) select_list += api::bind_predicate(mask->second, "t0", caller, select_params);
-    else select_list += "t0.\"" + column.name + "\"";
+    select_list += api::read_column(policy, caller, "t0", column.name, select_params);
   }
   db::Params where_params;
-  std::string where = api::bind_predicate(*policy.select, "t0", caller, where_params);
+  std::string where = api::read_rows(policy, caller, "t0", where_params);
 
   std::string sql;
   db::Params params;
@@ -273,27 +271,29 @@ void ChangeFeed::deliver(db::Session& session, const Change& change, const std::
   const schema::Table* table = catalog_.table(change.table);
   const api::Policy* policy = policies_.find(change.table);
   if (!table || !policy) return;
-  auto new_row = parse_object(change.new_row);
   auto old_row = parse_object(change.old_row);
   bool is_delete = change.type == "DELETE";
-  const boost::json::object* filtered_row = is_delete ? (old_row ? &*old_row : nullptr) : (new_row ? &*new_row : nullptr);
   long long now = unix_seconds();
 
   static thread_local std::map<std::string, std::string> columns_cache;
   auto cached = columns_cache.find(table->name);
   if (cached == columns_cache.end()) cached = columns_cache.emplace(table->name, columns_json(*table)).first;
 
+  // The event as one group of callers sees it; `seen` is the row image filters match, masked
+  // like the record, so a filter on a masked column learns nothing about the hidden value.
+  struct Seen {
+    std::optional<std::string> data;
+    std::optional<boost::json::object> seen;
+  };
   // Callers with the same rights see the same event: evaluate once per group.
-  std::unordered_map<std::string, std::optional<std::string>> data_by_caller;
+  std::unordered_map<std::string, Seen> data_by_caller;
   for (const auto& subscriber : subscribers) {
-    std::string ids;
-    for (const auto& binding : subscriber.channel->bindings) {
-      if (binding.table != change.table) continue;
-      if (binding.event != "*" && binding.event != change.type) continue;
-      if (!filter_matches(binding, filtered_row)) continue;
-      ids += (ids.empty() ? "" : ",") + std::to_string(binding.id);
-    }
-    if (ids.empty() || subscriber.expires_at < now) continue;
+    auto listens = [&](const Binding& binding) {
+      return binding.table == change.table && (binding.event == "*" || binding.event == change.type);
+    };
+    if (std::none_of(subscriber.channel->bindings.begin(), subscriber.channel->bindings.end(), listens) ||
+        subscriber.expires_at < now)
+      continue;
     auto outbox = subscriber.channel->outbox.lock();
     if (!outbox) continue;
 
@@ -323,14 +323,20 @@ void ChangeFeed::deliver(db::Session& session, const Change& change, const std::
         if (record) data += ",\"record\":" + *record;
         if (old_record) data += ",\"old_record\":" + *old_record;
         data += ",\"errors\":null}";
-        slot->second = std::move(data);
+        slot->second.data = std::move(data);
+        slot->second.seen = parse_object(is_delete ? old_record : record);
       }
     }
-    if (!slot->second) continue;
+    if (!slot->second.data) continue;
+    std::string ids;
+    for (const auto& binding : subscriber.channel->bindings)
+      if (listens(binding) && filter_matches(binding, slot->second.seen ? &*slot->second.seen : nullptr))
+        ids += (ids.empty() ? "" : ",") + std::to_string(binding.id);
+    if (ids.empty()) continue;
     const Channel& channel = *subscriber.channel;
     outbox->push(std::make_shared<const std::string>(
         frame(channel.json_array_frames, channel.join_ref, "", channel.topic, "postgres_changes",
-              "{\"ids\":[" + ids + "],\"data\":" + *slot->second + "}")));
+              "{\"ids\":[" + ids + "],\"data\":" + *slot->second.data + "}")));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "rest/sql_builder.hpp"
 
 #include "api/error.hpp"
+#include "api/policy_compiler.hpp"
 #include "schema/values.hpp"
 
 namespace brixel::rest {
@@ -370,15 +371,12 @@ std::string quote_identifier(std::string_view name) {
 
 std::string read_column_sql(const BuildContext& context, const Resource& resource, const std::string& alias,
                             const std::string& column, db::Params& params) {
-  auto mask = resource.policy->masks.find(column);
-  if (mask != resource.policy->masks.end()) return api::bind_predicate(mask->second, alias, context.caller, params);
-  return alias + "." + quote_identifier(column);
+  return api::read_column(*resource.policy, context.caller, alias, column, params);
 }
 
 std::string read_predicate_sql(const BuildContext& context, const Resource& resource, const std::string& alias,
                                db::Params& params) {
-  return resource.policy->select ? api::bind_predicate(*resource.policy->select, alias, context.caller, params)
-                                 : std::string("1 = 0");
+  return api::read_rows(*resource.policy, context.caller, alias, params);
 }
 
 SelectPlan build_select(const BuildContext& context, const Resource& resource, const Query& query,

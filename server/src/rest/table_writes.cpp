@@ -3,9 +3,10 @@
 #include <set>
 
 #include "api/error.hpp"
+#include "api/policy_compiler.hpp"
 #include "rest/server_columns.hpp"
-#include "schema/values.hpp"
 #include "rest/write_guard.hpp"
+#include "schema/values.hpp"
 #include "util/crypto.hpp"
 
 namespace brixel::rest {
@@ -60,7 +61,7 @@ void check_rows(const BuildContext& context, db::Session& session, const Resourc
   if (!predicate) refuse_row(resource);
   db::Params params;
   std::string in = ids_condition(resource, ids, params);
-  std::string check = api::bind_predicate(*predicate, "t0", context.caller, params);
+  std::string check = api::write_rule(*predicate, context.caller, "t0", params);
   for (std::size_t at = in.find("{t}"); at != std::string::npos; at = in.find("{t}")) in.replace(at, 3, "t0");
   auto result = session.query("SELECT COUNT(*) FROM " + quote_identifier(resource.table->name) +
                                   " AS t0 WHERE " + in + " AND NOT COALESCE(" + check + ", FALSE)",
@@ -76,7 +77,7 @@ std::string update_using(const BuildContext& context, const Resource& resource,
     bool covers = std::all_of(columns.begin(), columns.end(),
                               [&](const std::string& column) { return rule.columns.contains(column); });
     if (!covers) continue;
-    sql += (sql.empty() ? "" : " OR ") + api::bind_predicate(rule.using_predicate, "t0", context.caller, params);
+    sql += (sql.empty() ? "" : " OR ") + api::write_rule(rule.using_predicate, context.caller, "t0", params);
   }
   if (sql.empty()) api::fail(403, "42501", "permission denied for table " + resource.name());
   return "(" + sql + ")";
@@ -324,7 +325,7 @@ std::vector<std::string> rows_to_delete(const BuildContext& context, db::Session
   require_writable(resource, "delete from");
   if (!resource.policy->delete_using) return {};
   db::Params params;
-  std::string where = api::bind_predicate(*resource.policy->delete_using, "t0", context.caller, params);
+  std::string where = api::write_rule(*resource.policy->delete_using, context.caller, "t0", params);
   where += " AND " + visible(context, resource, params);
   if (!query.where.items.empty())
     where += " AND " + build_filter_sql(context, resource, "t0", query.where, params);

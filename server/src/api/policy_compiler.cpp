@@ -1,6 +1,6 @@
-#include <cctype>
+#include "api/policy_compiler.hpp"
 
-#include "api/policy.hpp"
+#include <cctype>
 
 namespace brixel::api {
 
@@ -34,20 +34,7 @@ db::Value caller_value(std::string_view name, const Caller& caller) {
   throw std::logic_error("unknown policy parameter :" + std::string(name));
 }
 
-}  // namespace
-
-std::string binding_key(const Caller& caller) {
-  std::string key = caller.authenticated ? "1" : "0";
-  for (const auto& parameter : parameters) {
-    key += '\x1f';
-    auto value = parameter.value(caller);
-    if (auto* text = std::get_if<std::string>(&value)) key += *text;
-    else if (auto* number = std::get_if<std::int64_t>(&value)) key += std::to_string(*number);
-    else key += '\x1e';  // null
-  }
-  return key;
-}
-
+// The predicate with `{t}` replaced and caller values turned into bound parameters.
 std::string bind_predicate(const std::string& predicate, const std::string& alias,
                            const Caller& caller, db::Params& params) {
   std::string out;
@@ -68,6 +55,38 @@ std::string bind_predicate(const std::string& predicate, const std::string& alia
     }
   }
   return "(" + out + ")";
+}
+
+}  // namespace
+
+std::string binding_key(const Caller& caller) {
+  std::string key = caller.authenticated ? "1" : "0";
+  for (const auto& parameter : parameters) {
+    key += '\x1f';
+    auto value = parameter.value(caller);
+    if (auto* text = std::get_if<std::string>(&value)) key += *text;
+    else if (auto* number = std::get_if<std::int64_t>(&value)) key += std::to_string(*number);
+    else key += '\x1e';  // null
+  }
+  return key;
+}
+
+std::string read_column(const Policy& policy, const Caller& caller, const std::string& alias,
+                        const std::string& column, db::Params& params) {
+  auto mask = policy.masks.find(column);
+  if (mask != policy.masks.end()) return bind_predicate(mask->second, alias, caller, params);
+  std::string quoted = alias + ".\"";
+  for (char c : column) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string read_rows(const Policy& policy, const Caller& caller, const std::string& alias, db::Params& params) {
+  return policy.select ? bind_predicate(*policy.select, alias, caller, params) : std::string("1 = 0");
+}
+
+std::string write_rule(const std::string& predicate, const Caller& caller, const std::string& alias,
+                       db::Params& params) {
+  return bind_predicate(predicate, alias, caller, params);
 }
 
 }  // namespace brixel::api
