@@ -1,6 +1,7 @@
 #include "api/policy_compiler.hpp"
 
 #include <cctype>
+#include <stdexcept>
 
 #include "brixel/permissions/permissions.hpp"
 
@@ -35,9 +36,10 @@ constexpr Parameter parameters[] = {
 // The right `key` of core's polier permission set as SQL over the caller row `c`: admins and
 // operators hold it, poliers as stored or by core's default, members not.
 std::string right_sql(std::string_view key, db::Dialect dialect) {
-  bool fallback = false;
-  for (const auto& def : permissions::POLIER_PERMISSIONS)
-    if (def.key == key) fallback = def.fallback;
+  const permissions::PermissionDef* def = nullptr;
+  for (const auto& known : permissions::POLIER_PERMISSIONS)
+    if (known.key == key) def = &known;
+  if (!def) throw std::logic_error("unknown polier permission " + std::string(key));
   std::string k(key);
   std::string stored =
       dialect == db::Dialect::postgres
@@ -46,7 +48,7 @@ std::string right_sql(std::string_view key, db::Dialect dialect) {
           : "CASE WHEN json_valid(c.polier_permissions) THEN CASE json_type(c.polier_permissions, '$.\"" + k +
             "\"') WHEN 'true' THEN 1 WHEN 'false' THEN 0 END END";
   return "CASE WHEN c.is_superadmin OR c.role = 'admin' THEN 1 WHEN c.role = 'polier' THEN COALESCE(" + stored +
-         ", " + (fallback ? "1" : "0") + ") ELSE 0 END";
+         ", " + (def->fallback ? "1" : "0") + ") ELSE 0 END";
 }
 
 const Parameter& find_parameter(std::string_view name) {
