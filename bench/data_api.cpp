@@ -588,7 +588,7 @@ int page(const Args& args) {
               raw_median, percentile(raw_ms, 0.9));
   std::printf("  breakdown: server layers in-process (read, rows streamed into JSON): median %.3f ms\n",
               median(layers_ms));
-  std::printf("  ratio HTTP / raw: %.2fx (target <= 2x)\n", ratio);
+  std::printf("  ratio HTTP / raw: %.2fx (target <= 1.5x)\n", ratio);
 
   std::ofstream out(args.get("out"));
   char line[256];

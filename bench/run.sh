@@ -212,7 +212,7 @@ verdict() { awk -v v="$1" -v t="$3" -v op="$2" 'BEGIN {
 row() { printf '%-48s %-28s %-10s %s\n' "$@"; }
 
 engine_rows() {
-  local name="$1" label="$2" raw="$3" pct idle loaded peak
+  local name="$1" label="$2" raw="$3" min_share="$4" pct idle loaded peak
   pct=$(share "${R[$name.rps]}")
   idle=$(mb "${R[$name.rss_idle]}")
   loaded=$(mb "${R[$name.rss_loaded]}")
@@ -221,9 +221,9 @@ engine_rows() {
   row "  1000-row page, HTTP+JSON (median)" "${R[$name.page_http]} ms (${R[$name.page_kib]} KiB)" "" ""
   row "    server layers in the bench process, no HTTP" "${R[$name.page_layers]} ms" "" ""
   row "  1000-row page, $raw (median)" "${R[$name.page_raw]} ms" "" ""
-  row "    ratio HTTP / raw" "${R[$name.page_ratio]}x" "<= 2x" "$(verdict "${R[$name.page_ratio]}" "<=" 2)"
+  row "    ratio HTTP / raw" "${R[$name.page_ratio]}x" "<= 1.5x" "$(verdict "${R[$name.page_ratio]}" "<=" 1.5)"
   row "  Row by id, brixel-server (wrk)" "${R[$name.rps]} req/s, p99 ${R[$name.p99]} ms" "" ""
-  row "    server / nginx" "$pct %" ">= 25 %" "$(verdict "$pct" ">=" 25)"
+  row "    server / nginx" "$pct %" ">= $min_share %" "$(verdict "$pct" ">=" "$min_share")"
   row "  Server RSS idle (after start + seed)" "$idle MB" "< 100 MB" "$(verdict "$idle" "<" 100)"
   row "  Server RSS right after the load" "$loaded MB" "< 100 MB" "$(verdict "$loaded" "<" 100)"
   row "  Server peak RSS (VmHWM)" "$peak MB" "< 100 MB" "$(verdict "$peak" "<" 100)"
@@ -234,8 +234,8 @@ mkdir -p "$OUT"
   echo "Brixel data-API benchmarks ($(date -u +%Y-%m-%dT%H:%M:%SZ), $(nproc) cores, loopback, $ROWS rows)"
   row "Measure" "Result" "Target" ""
   row "Row by id, nginx static file (wrk)" "$NGINX_RPS req/s, p99 $NGINX_P99 ms" "" ""
-  engine_rows sqlite "SQLite" "raw SQLite in-process"
-  engine_rows postgres "PostgreSQL 15" "raw libpq, prepared"
+  engine_rows sqlite "SQLite" "raw SQLite in-process" 50
+  engine_rows postgres "PostgreSQL 15" "raw libpq, prepared" 35
 } >"$OUT/summary.txt"
 echo
 cat "$OUT/summary.txt"

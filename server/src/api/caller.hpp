@@ -28,6 +28,9 @@ struct Caller {
   // A user with a verified second factor holding an aal1 token reaches only
   // what the sign-in flow needs.
   bool needs_second_factor = false;
+  // Organisation, role and rights are not loaded: the statement reads them itself from the
+  // profile (policy parameters then refer to `caller_cte`), which saves a round trip.
+  bool profile_in_statement = false;
   boost::json::object claims;
 };
 

@@ -1,6 +1,9 @@
 #include "api/policy_compiler.hpp"
 
 #include <cctype>
+#include <stdexcept>
+
+#include "brixel/permissions/permissions.hpp"
 
 namespace brixel::api {
 
@@ -9,16 +12,18 @@ namespace {
 db::Value text_or_null(const std::string& text) { return text.empty() ? db::Value{db::Null{}} : db::Value{text}; }
 db::Value one_or_zero(bool value) { return static_cast<std::int64_t>(value ? 1 : 0); }
 
-// Every caller value a predicate may name.
+// Every caller value a predicate may name; `profile` marks those read from the profile,
+// which come from `brixel_caller` when the statement reads the profile itself.
 struct Parameter {
   std::string_view name;
   db::Value (*value)(const Caller&);
+  bool profile = true;
 };
 constexpr Parameter parameters[] = {
-    {"uid", [](const Caller& c) { return text_or_null(c.user_id); }},
+    {"uid", [](const Caller& c) { return text_or_null(c.user_id); }, false},
     {"org", [](const Caller& c) { return text_or_null(c.organization_id); }},
     {"role", [](const Caller& c) { return text_or_null(c.role); }},
-    {"aal", [](const Caller& c) { return db::Value{c.aal}; }},
+    {"aal", [](const Caller& c) { return db::Value{c.aal}; }, false},
     {"super", [](const Caller& c) { return one_or_zero(c.is_superadmin); }},
     {"owner", [](const Caller& c) { return one_or_zero(c.is_owner); }},
     {"admin", [](const Caller& c) { return one_or_zero(c.is_admin); }},
@@ -28,9 +33,27 @@ constexpr Parameter parameters[] = {
     {"integration", [](const Caller& c) { return one_or_zero(c.may_use_integration); }},
 };
 
-db::Value caller_value(std::string_view name, const Caller& caller) {
+// The right `key` of core's polier permission set as SQL over the caller row `c`: admins and
+// operators hold it, poliers as stored or by core's default, members not.
+std::string right_sql(std::string_view key, db::Dialect dialect) {
+  const permissions::PermissionDef* def = nullptr;
+  for (const auto& known : permissions::POLIER_PERMISSIONS)
+    if (known.key == key) def = &known;
+  if (!def) throw std::logic_error("unknown polier permission " + std::string(key));
+  std::string k(key);
+  std::string stored =
+      dialect == db::Dialect::postgres
+          ? "CASE jsonb_typeof(c.polier_permissions -> '" + k + "') WHEN 'boolean' THEN "
+            "CASE WHEN (c.polier_permissions ->> '" + k + "') = 'true' THEN 1 ELSE 0 END END"
+          : "CASE WHEN json_valid(c.polier_permissions) THEN CASE json_type(c.polier_permissions, '$.\"" + k +
+            "\"') WHEN 'true' THEN 1 WHEN 'false' THEN 0 END END";
+  return "CASE WHEN c.is_superadmin OR c.role = 'admin' THEN 1 WHEN c.role = 'polier' THEN COALESCE(" + stored +
+         ", " + (def->fallback ? "1" : "0") + ") ELSE 0 END";
+}
+
+const Parameter& find_parameter(std::string_view name) {
   for (const auto& parameter : parameters)
-    if (parameter.name == name) return parameter.value(caller);
+    if (parameter.name == name) return parameter;
   throw std::logic_error("unknown policy parameter :" + std::string(name));
 }
 
@@ -47,8 +70,13 @@ std::string bind_predicate(const std::string& predicate, const std::string& alia
     } else if (c == ':' && i + 1 < predicate.size() && std::isalpha(static_cast<unsigned char>(predicate[i + 1]))) {
       std::size_t end = i + 1;
       while (end < predicate.size() && std::isalpha(static_cast<unsigned char>(predicate[end]))) ++end;
-      params.push_back(caller_value(std::string_view(predicate).substr(i + 1, end - i - 1), caller));
-      out += '?';
+      const Parameter& parameter = find_parameter(std::string_view(predicate).substr(i + 1, end - i - 1));
+      if (parameter.profile && caller.profile_in_statement) {
+        out += "(SELECT " + std::string(parameter.name) + " FROM brixel_caller)";
+      } else {
+        params.push_back(parameter.value(caller));
+        out += '?';
+      }
       i = end - 1;
     } else {
       out += c;
@@ -87,6 +115,29 @@ std::string read_rows(const Policy& policy, const Caller& caller, const std::str
 std::string write_rule(const std::string& predicate, const Caller& caller, const std::string& alias,
                        db::Params& params) {
   return bind_predicate(predicate, alias, caller, params);
+}
+
+std::string caller_cte(const Caller& caller, db::Dialect dialect, db::Params& params) {
+  // Without the second factor only the own profile stays in reach: no organisation, no rights.
+  params.push_back(db::Value{caller.aal});
+  params.push_back(text_or_null(caller.user_id));
+  std::string values;
+  for (const auto& [value, name] : std::initializer_list<std::pair<std::string, const char*>>{
+           {"c.organization_id", "org"},
+           {"c.role", "role"},
+           {"CASE WHEN c.is_superadmin THEN 1 ELSE 0 END", "super"},
+           {"CASE WHEN c.org_owner = c.id THEN 1 ELSE 0 END", "owner"},
+           {"CASE WHEN c.is_superadmin OR c.role = 'admin' THEN 1 ELSE 0 END", "admin"},
+           {right_sql("manage_settings", dialect), "settings"},
+           {right_sql("view_wages", dialect), "wages"},
+           {right_sql("manage_team", dialect), "team"},
+           {right_sql(permissions::INTEGRATION_PERMISSION, dialect), "integration"}})
+    values += (values.empty() ? "" : ", ") + std::string("CASE WHEN c.reachable THEN ") + value + " END AS " + name;
+  return "brixel_caller AS (SELECT " + values +
+         " FROM (SELECT p.id, p.organization_id, p.role, p.is_superadmin, o.owner_id AS org_owner, "
+         "o.polier_permissions, (? = 'aal2' OR COALESCE(o.mfa_only_operations, false) OR NOT EXISTS (SELECT 1 FROM "
+         "auth_mfa_factors f WHERE f.user_id = p.id AND f.status = 'verified')) AS reachable "
+         "FROM profiles p LEFT JOIN organizations o ON o.id = p.organization_id WHERE p.id = ?) AS c)";
 }
 
 }  // namespace brixel::api

@@ -17,6 +17,10 @@ std::string read_rows(const Policy& policy, const Caller& caller, const std::str
 // One of the policy's write rules (insert or update check, update rule, delete rule).
 std::string write_rule(const std::string& predicate, const Caller& caller, const std::string& alias,
                        db::Params& params);
+// For a caller with `profile_in_statement`: the common table expression `brixel_caller`
+// (without WITH) that reads organisation, role and rights from the profile as load_profile
+// does, rights from core's permission defaults. Its parameters go first.
+std::string caller_cte(const Caller& caller, db::Dialect dialect, db::Params& params);
 // Equal for two callers exactly when every rule binds the same values for both.
 std::string binding_key(const Caller& caller);
 

@@ -103,7 +103,7 @@ struct AuthService::Impl {
   boost::json::object session_response(db::Session& session, const std::string& session_id,
                                        const std::string& refresh_token);
 
-  // factors.cpp
+  // second_factor.cpp
   boost::json::value enroll(Req& req);
   boost::json::value challenge(Req& req, const std::string& factor_id);
   boost::json::value verify_factor(Req& req, const std::string& factor_id);

@@ -76,10 +76,11 @@ http::Response read(const RestServices& services, const api::Caller& caller, con
   std::string body;
   std::size_t count = 0;
   std::optional<long long> total;
+  // The statement reads the caller's organisation, role and rights itself: one round trip,
+  // and a role change counts from the next statement on.
   api::Caller reader = caller;
+  reader.profile_in_statement = reader.authenticated;
   auto work = [&](db::Session& session) {
-    // The caller's profile is read on the same connection as the rows.
-    api::load_profile(reader, session);
     BuildContext context{services.catalog, services.policies, reader, services.database.dialect()};
     if (preferences.count_exact) {
       SelectPlan counting = build_count(context, resource, query);
@@ -89,7 +90,7 @@ http::Response read(const RestServices& services, const api::Caller& caller, con
     SelectPlan plan = build_select(context, resource, query);
     count = write_rows_json(session, plan, body);
   };
-  // Count and rows must see one snapshot; a plain page is a single statement after the profile.
+  // Count and rows must see one snapshot; a plain page is a single statement.
   if (preferences.count_exact) services.database.read(work);
   else services.database.read_statements(work);
   if (head) {

@@ -17,6 +17,16 @@ constexpr int kMaxEmbeds = 100;
 constexpr std::size_t kMaxColumns = 1000;
 constexpr std::size_t kMaxBoundValues = 10000;
 
+// A caller whose profile the statement reads itself: the caller's values come first.
+void with_caller(const BuildContext& context, SelectPlan& plan) {
+  if (!context.caller.profile_in_statement) return;
+  db::Params params;
+  std::string cte = api::caller_cte(context.caller, context.dialect, params);
+  plan.sql = "WITH " + cte + " " + plan.sql;
+  params.insert(params.end(), plan.params.begin(), plan.params.end());
+  plan.params = std::move(params);
+}
+
 void check_bound_values(const db::Params& params) {
   if (params.size() > kMaxBoundValues)
     api::fail_too_complex("at most " + std::to_string(kMaxBoundValues) + " values can be bound");
@@ -432,6 +442,7 @@ SelectPlan build_select(const BuildContext& context, const Resource& resource, c
     else if (query.offset && context.dialect == db::Dialect::sqlite) plan.sql += " LIMIT -1";
     if (query.offset) plan.sql += " OFFSET " + std::to_string(std::max(0LL, *query.offset));
   }
+  with_caller(context, plan);
   check_bound_values(plan.params);
   return plan;
 }
@@ -443,6 +454,7 @@ SelectPlan build_count(const BuildContext& context, const Resource& resource, co
   std::string where = builder.root_where(resource, a, query, plan.params);
   where += inner_conditions(builder, resource, a, query, plan.params);
   plan.sql = "SELECT COUNT(*) FROM " + quote_identifier(resource.table->name) + " AS " + a + " WHERE " + where;
+  with_caller(context, plan);
   check_bound_values(plan.params);
   return plan;
 }

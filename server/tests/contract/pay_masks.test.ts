@@ -175,3 +175,35 @@ describe('invite code on organizations', () => {
     }
   });
 });
+
+// The read statement derives the caller's rights itself, from the profile and the stored
+// polier permissions with core's defaults; changes count from the next read on.
+describe('rights as a read sees them', () => {
+  test.each([
+    ['default permissions', undefined, false, true],
+    ['view_wages granted', { view_wages: true }, true, true],
+    ['finances withdrawn', { view_finances: false }, false, false],
+    ['a non-boolean entry falls back to the default', { view_wages: 'ja', view_finances: 0 }, false, true],
+  ])('a polier with %s', async (_, permissions, seesPay, seesIntegration) => {
+    const biz = seedBusiness(server, permissions as Record<string, boolean> | undefined, 'Zimmerei Rechte Lesen');
+    const paid = seedUser(server, biz.org, 'member', { hourly_rate: 28 });
+    sql(server, `UPDATE organizations SET integration_config = '{"key":"k"}' WHERE id = '${biz.org}';`);
+    const pay = await biz.polier.client.from('profiles').select('hourly_rate').eq('id', paid.id).single();
+    expect(pay.error).toBeNull();
+    expect((pay.data as { hourly_rate: number | null }).hourly_rate).toBe(seesPay ? 28 : null);
+    const org = await biz.polier.client.from('organizations').select('integration_config').eq('id', biz.org).single();
+    expect((org.data as { integration_config: unknown }).integration_config).toEqual(seesIntegration ? { key: 'k' } : null);
+  });
+
+  test('a role change counts from the next read on', async () => {
+    const biz = seedBusiness(server, undefined, 'Zimmerei Beförderung');
+    const paid = seedUser(server, biz.org, 'member', { hourly_rate: 28 });
+    const rate = async () =>
+      ((await biz.member.client.from('profiles').select('hourly_rate').eq('id', paid.id).single()).data as { hourly_rate: number | null }).hourly_rate;
+    expect(await rate()).toBeNull();
+    expect((await biz.owner.client.rpc('set_member_role', { p_user_id: biz.member.id, p_role: 'admin' })).error).toBeNull();
+    expect(await rate()).toBe(28);
+    expect((await biz.owner.client.rpc('set_member_role', { p_user_id: biz.member.id, p_role: 'member' })).error).toBeNull();
+    expect(await rate()).toBeNull();
+  });
+});
