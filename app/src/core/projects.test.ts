@@ -9,7 +9,7 @@ type Pair<A, B> = [A, B];
 interface Table {
   diffBasis: Record<projects.ListKind, Item>;
   diffFelder: { kind: projects.ListKind; field: string; before?: unknown; after?: unknown; changed: boolean }[];
-  diffListen: { name: string; kind: projects.ListKind; previous: Item[] | null; next: Item[]; upsert: string[]; remove: string[] }[];
+  diffListen: { name: string; kind: projects.ListKind; previous: Item[] | null; next: Item[] | null; upsert: string[]; remove: string[] }[];
   ids: { uuid: Pair<string, boolean>[]; itemId: [number, string, string][] };
   status: { status: string; label: string; listLabel: string; bg: string; text: string; rank: number }[];
   phasen: [string, string, string][];
@@ -49,7 +49,8 @@ describe('child-list differences', () => {
   });
 
   it.each(table.diffListen.map((c) => [c.name, c] as const))('%s', (_n, c) => {
-    const diff = projects.berechneDiff(c.kind, c.previous, c.next);
+    // A null next stands for a caller passing no list at all.
+    const diff = projects.berechneDiff(c.kind, c.previous, c.next as Item[]);
     expect(diff.upsert.map((i) => i.id)).toEqual(c.upsert);
     for (const item of diff.upsert) expect(c.next).toContain(item);
     expect(diff.remove).toEqual(c.remove);
