@@ -123,9 +123,11 @@ std::string format_timestamp(long long year, unsigned month, unsigned day, long 
   return out + "+00:00";
 }
 
-std::string now_timestamp() {
-  auto now = std::chrono::system_clock::now().time_since_epoch();
-  long long micros_total = std::chrono::duration_cast<std::chrono::microseconds>(now).count();
+std::string now_timestamp() { return timestamp_at(std::chrono::system_clock::now()); }
+
+std::string timestamp_at(std::chrono::system_clock::time_point at) {
+  auto since_epoch = at.time_since_epoch();
+  long long micros_total = std::chrono::duration_cast<std::chrono::microseconds>(since_epoch).count();
   long long seconds = micros_total / 1000000;
   long long days = seconds / 86400;
   long long year;

@@ -1,5 +1,6 @@
 #pragma once
 #include <boost/json.hpp>
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,8 @@ bool normalize_timestamp(std::string_view text, std::string& out);
 bool valid_date(std::string_view text);
 std::string format_timestamp(long long year, unsigned month, unsigned day, long long second_of_day,
                              long micros);
-// The current time as a stored timestamp.
+// The current time, or a given one, as a stored timestamp.
 std::string now_timestamp();
+std::string timestamp_at(std::chrono::system_clock::time_point at);
 
 }  // namespace brixel::schema
