@@ -17,6 +17,9 @@
 #include "http/static_files.hpp"
 #include "mail/mailer.hpp"
 #include "product/area.hpp"
+#include "product/notifications/area.hpp"
+#include "push/delivery.hpp"
+#include "push/vapid.hpp"
 #include "rest/rest_api.hpp"
 #include "schema/schema.hpp"
 #include "storage/object_store.hpp"
@@ -44,6 +47,8 @@ struct AppServer::State {
   std::unique_ptr<feed::RealtimeServices> realtime;
   std::unique_ptr<storage::ObjectStore> objects;
   std::unique_ptr<storage::StorageService> storage;
+  std::unique_ptr<push::Vapid> vapid;
+  std::unique_ptr<push::DeliveryWorker> push_worker;
   http::Router router;
   std::unique_ptr<http::StaticFiles> static_files;
   std::unique_ptr<http::HttpServer> server;
@@ -102,8 +107,16 @@ AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>(
   s.mailer = mail::mailer_from_environment(s.options.data_dir);
   s.auth = std::make_unique<auth::AuthService>(*s.database, s.keys, *s.mailer, s.public_url);
   s.feed = std::make_unique<feed::ChangeFeed>(*s.database, s.catalog, s.policies);
-  s.database->set_commit_listener([changes = s.feed.get()] { changes->wake(); });
+  // Push messages leave only after the transaction that wrote them committed.
+  s.vapid = std::make_unique<push::Vapid>(push::Vapid::load_or_create(s.options.data_dir));
+  s.push_worker = std::make_unique<push::DeliveryWorker>(*s.database, product::notifications::outbox(), *s.vapid,
+                                                         push::settings_from_environment(s.public_url));
+  s.database->set_commit_listener([changes = s.feed.get(), push = s.push_worker.get()] {
+    changes->wake();
+    push->wake();
+  });
   s.feed->start();
+  s.push_worker->start();
   s.realtime = std::make_unique<feed::RealtimeServices>(feed::RealtimeServices{
       *s.feed, *s.database, s.catalog, s.policies, s.keys, std::chrono::seconds(s.options.request_timeout_seconds)});
   s.objects = storage::open_disk_store(s.options.data_dir / "storage");
@@ -125,7 +138,8 @@ AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>(
   // Without --public-url the app talks to the origin it was loaded from.
   router.add("/app-config.json", [this](const http::Incoming& in) {
     boost::json::object config{{"supabaseUrl", state_->options.public_url},
-                               {"publishableKey", state_->keys.publishable_key}};
+                               {"publishableKey", state_->keys.publishable_key},
+                               {"vapidPublicKey", state_->vapid->public_key()}};
     http::Response response = http::json_response(in.message, bh::status::ok, boost::json::serialize(config));
     response.set(bh::field::cache_control, "no-cache");
     return response;
@@ -161,7 +175,11 @@ AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>(
   });
 }
 
-AppServer::~AppServer() = default;
+// Both background writers stop before either goes: the commits of each wake the other.
+AppServer::~AppServer() {
+  state_->feed->stop();
+  state_->push_worker.reset();
+}
 
 int AppServer::run() {
   unsigned short port = state_->server->listen();

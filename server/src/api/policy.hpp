@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -38,6 +39,10 @@ struct ServerColumn {
 struct ServerColumns {
   std::vector<ServerColumn> insert;
   std::vector<ServerColumn> update;
+  // Insert: columns the server derives from the database (a name looked up by a key of the
+  // row), filled by `derive` in the write transaction before the insert and its checks.
+  std::set<std::string> derived;
+  std::function<void(const Caller&, db::Session&, boost::json::object& row)> derive;
 };
 
 struct Policy {

@@ -1,5 +1,8 @@
 #include "product/accounts/area.hpp"
+#include "product/activity/area.hpp"
 #include "product/files/area.hpp"
+#include "product/notifications/area.hpp"
+#include "product/support/area.hpp"
 #include "product/time/area.hpp"
 
 namespace brixel::product {
@@ -10,6 +13,9 @@ const std::vector<Area>& areas() {
       accounts::area(),
       time::area(),
       files::area(),
+      activity::area(),
+      support::area(),
+      notifications::area(),
   };
   return all;
 }

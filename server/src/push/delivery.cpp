@@ -1,6 +1,7 @@
 #include "push/delivery.hpp"
 
 #include <chrono>
+#include <cstdlib>
 
 #include "push/message_encryption.hpp"
 #include "push/post_internal.hpp"
@@ -31,6 +32,16 @@ long long now_seconds() {
 }
 
 }  // namespace
+
+DeliverySettings settings_from_environment(const std::string& public_url) {
+  auto env = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+  };
+  DeliverySettings settings{env("BRIXEL_PUSH_CONTACT"), env("BRIXEL_PUSH_CA_FILE")};
+  if (settings.subject.empty()) settings.subject = public_url;
+  return settings;
+}
 
 std::optional<long> retry_delay_seconds(int attempt, long retry_after_seconds) {
   if (attempt >= MAX_ATTEMPTS) return std::nullopt;

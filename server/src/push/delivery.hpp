@@ -45,8 +45,11 @@ struct Outbox {
 
 struct DeliverySettings {
   std::string subject;  // the operator's contact in the token
-  std::string ca_file;  // extra trusted certificates (BRIXEL_PUSH_CA_FILE); empty: the system's
+  std::string ca_file;  // certificates to trust instead of the system's; empty: the system's
 };
+// BRIXEL_PUSH_CONTACT (a mailto: or https: address, else the public address) and
+// BRIXEL_PUSH_CA_FILE.
+DeliverySettings settings_from_environment(const std::string& public_url);
 
 class DeliveryWorker {
  public:

@@ -172,6 +172,7 @@ http::Response call_procedure(const RestServices& services, const api::Caller& c
   boost::json::value body = parse_body(request);
   if (!body.is_object()) api::fail(400, "PGRST102", "Empty or invalid json");
   rpc::count_attempt(services.database, *procedure, caller, incoming.client_address);
+  if (procedure->check) procedure->check(body.as_object());
   boost::json::value result;
   services.database.write_serializable([&](db::Session& session) {
     api::Caller current = caller;

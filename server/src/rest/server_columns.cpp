@@ -17,6 +17,7 @@ boost::json::value server_value(const api::ServerColumn& column, const ServerVal
 }
 
 bool is_server_column(const api::Policy& policy, std::string_view name) {
+  if (policy.server_columns.derived.contains(std::string(name))) return true;
   for (const auto* list : {&policy.server_columns.insert, &policy.server_columns.update})
     for (const auto& column : *list)
       if (column.column == name) return true;

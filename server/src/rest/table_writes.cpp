@@ -235,6 +235,7 @@ std::vector<std::string> insert_rows(const BuildContext& context, db::Session& s
   std::vector<Object> sent;  // the client's own columns, for the update half of an upsert
   for (const auto* row : body_rows(body)) {
     rows.push_back(insert_values(policy, server, *row));
+    if (policy.server_columns.derive) policy.server_columns.derive(context.caller, session, rows.back());
     sent.push_back(client_columns(policy, *row));
   }
   if (rows.empty()) return {};
@@ -248,6 +249,7 @@ std::vector<std::string> insert_rows(const BuildContext& context, db::Session& s
   if (!query.columns.empty()) for (const auto& name : query.columns) add_column(name);
   else for (const auto& row : rows) for (const auto& [key, value] : row) add_column(key);
   for (const auto& column : policy.server_columns.insert) add_column(column.column);
+  for (const auto& column : policy.server_columns.derived) add_column(column);
   // Generated defaults are filled here so both engines store the same text.
   for (const auto& column : resource.table->columns)
     if (generated(column)) add_column(column.name);

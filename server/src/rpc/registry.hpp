@@ -32,6 +32,9 @@ struct Procedure {
   std::function<boost::json::value(Call&)> run;
   // Counted before `run`, in a transaction of their own: a refused call stays counted.
   std::vector<AttemptLimit> attempts;
+  // Runs after the attempts are counted and before the transaction, outside the database: a
+  // check that waits on the network (a name lookup). Throws ApiException to refuse.
+  std::function<void(const boost::json::object& params)> check;
 };
 
 // Counts a call against the procedure's limits; throws a 429 when one is used up.

@@ -31,9 +31,12 @@ export function mintToken(server: RunningServer, userId: string, extra: Record<s
   return `${head}.${body}.${signature}`;
 }
 
-export function sql(server: RunningServer, statements: string): void {
-  if (server.databaseUrl) execFileSync('psql', [server.databaseUrl, '-q', '-v', 'ON_ERROR_STOP=1'], { input: statements });
-  else execFileSync('sqlite3', [join(server.dataDir, 'brixel.db')], { input: `PRAGMA busy_timeout=5000;\n${statements}` });
+// Runs statements directly on the database; answers what they print, rows as "a|b" lines.
+export function sql(server: RunningServer, statements: string): string {
+  const out = server.databaseUrl
+    ? execFileSync('psql', [server.databaseUrl, '-q', '-A', '-t', '-v', 'ON_ERROR_STOP=1'], { input: statements })
+    : execFileSync('sqlite3', [join(server.dataDir, 'brixel.db')], { input: `.timeout 5000\n${statements}` });
+  return out.toString().trim();
 }
 
 const quote = (text: string) => `'${text.replace(/'/g, "''")}'`;
