@@ -48,4 +48,17 @@ std::string formatDecimalComma(double value, int decimals) {
   return s;
 }
 
+std::string formatNumberDE(double value, int maxDecimals) {
+  if (!std::isfinite(value)) return text::toFixed(value, 0);  // "NaN", "Infinity"
+  std::string fixed = text::toFixed(std::fabs(value), maxDecimals);
+  std::size_t dot = fixed.find('.');
+  std::string decimals = dot == std::string::npos ? "" : fixed.substr(dot + 1);
+  while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
+  bool negative = value < 0 && fixed.find_first_not_of("0.") != std::string::npos;
+  std::string out = negative ? "-" : "";
+  out += grouped(fixed.substr(0, dot));
+  if (!decimals.empty()) out.append(",").append(decimals);
+  return out;
+}
+
 }  // namespace brixel::format

@@ -24,4 +24,9 @@ std::string fmtDay(std::string_view dateText);
 // Exact ties round away from zero; NaN -> "NaN".
 std::string formatDecimalComma(double value, int decimals);
 
+// Grouped, decimal comma, at most `maxDecimals` decimals, no trailing zeros:
+// (1234.5, 3) -> "1.234,5", (2.0, 3) -> "2". NaN -> "NaN",
+// infinity -> "Infinity".
+std::string formatNumberDE(double value, int maxDecimals);
+
 }  // namespace brixel::format
