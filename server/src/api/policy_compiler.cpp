@@ -146,7 +146,7 @@ std::string write_rule(const std::string& predicate, const Caller& caller, const
   return bind_predicate(predicate, alias, caller, params);
 }
 
-std::string caller_cte(const Caller& caller, db::Dialect dialect, db::Params& params) {
+std::string caller_cte(const Caller& caller, db::Dialect dialect, db::Params& params, const std::string& statement) {
   // Without the second factor only the own profile stays in reach: no organisation, no rights.
   params.push_back(db::Value{caller.aal});
   params.push_back(text_or_null(caller.user_id));
@@ -162,8 +162,12 @@ std::string caller_cte(const Caller& caller, db::Dialect dialect, db::Params& pa
            {right_sql("manage_team", dialect), "team"},
            {right_sql(permissions::INTEGRATION_PERMISSION, dialect), "integration"}})
     values += (values.empty() ? "" : ", ") + std::string("CASE WHEN c.reachable THEN ") + value + " END AS " + name;
-  for (const auto& right : permissions::MEMBER_PERMISSIONS)
-    values += ", CASE WHEN c.reachable THEN " + member_right_sql(right, dialect) + " END AS " + std::string(right.key);
+  // Each right reads the stored JSON again, so only those the statement uses are computed.
+  for (const auto& right : permissions::MEMBER_PERMISSIONS) {
+    std::string key(right.key);
+    if (statement.find("(SELECT " + key + " FROM brixel_caller)") == std::string::npos) continue;
+    values += ", CASE WHEN c.reachable THEN " + member_right_sql(right, dialect) + " END AS " + key;
+  }
   return "brixel_caller AS (SELECT " + values +
          " FROM (SELECT p.id, p.organization_id, p.role, p.is_superadmin, o.owner_id AS org_owner, "
          "o.polier_permissions, o.member_permissions, (? = 'aal2' OR COALESCE(o.mfa_only_operations, false) OR NOT EXISTS (SELECT 1 FROM "

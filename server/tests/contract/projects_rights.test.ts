@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { randomUUID } from 'node:crypto';
 import { startServer, type RunningServer } from './support/server';
+import { listen } from './support/realtime';
 import type { SeededUser } from './support/seed';
 import { anzahl, gruendeBetrieb, neuesProjekt, setMemberPermissions, type Betrieb } from './support/projects';
 
@@ -22,7 +23,7 @@ const CONTACT = [
 type Outcome = { error: { code: string } | null; data: unknown };
 
 describe('contact data of projects', () => {
-  test('is null for members without the matching show right on select, filter, order, embed and answers', async () => {
+  test('is null for members without the matching show right on select, filter, order, embed, feed and answers', async () => {
     const b = await gruendeBetrieb(server, 'Zimmerei Masken');
     // Contact values and names sort in opposite directions, so the order shows which one was used.
     const a = await neuesProjekt(b.owner, { name: 'A', client: 'Zett', address: 'Zweg 9', client_phone: '09', client_email: 'z@x.test' });
@@ -50,6 +51,13 @@ describe('contact data of projects', () => {
         expect((embedded.data?.projects as unknown as Record<string, unknown>)[column], `${label}: embed`).toBe(sees ? values[column] : null);
         const written = await viewer.client.from('projects').update({ note: 'gesehen' }).eq('id', a).select(column).single();
         expect((written.data as Record<string, unknown>)[column], `${label}: update answer`).toBe(sees ? values[column] : null);
+      }
+      const feeds = await Promise.all([b.member, b.polier].map((viewer) => listen(viewer, 'projects', `id=eq.${a}`)));
+      await b.owner.client.from('projects').update({ note: `Feed ${column}` }).eq('id', a);
+      for (const [i, sees] of [false, true].entries()) {
+        const event = await feeds[i].next((e) => e.new?.note === `Feed ${column}`, 5000);
+        expect(event.new[column], `${column}: feed`).toBe(sees ? values[column] : null);
+        await feeds[i].channel.unsubscribe();
       }
       const created = await b.member.client.rpc('create_project', { p_project: { name: 'Eigen', [column]: 'geheim' } });
       expect((created.data as Record<string, unknown>)[column], `${column}: create answer`).toBeNull();
