@@ -16,6 +16,7 @@ import { ForceOpsProvider } from './faces/ForceOpsProvider';
 import { GoFrame } from './faces/GoFrame';
 import { OperationsFrame } from './faces/OperationsFrame';
 import { RouteGate } from './gate/RouteGate';
+import { Benachrichtigungen } from './notifications/Benachrichtigungen';
 import { ProfileDrawer } from './profile/ProfileDrawer';
 import { ProfileProvider } from './profile/ProfileProvider';
 import type { RouteRow } from './routing/tabelle';
@@ -80,6 +81,7 @@ export function Root() {
                             </ActiveProjectProvider>
                           </div>
                           <ProfileDrawer />
+                          <Benachrichtigungen />
                           <SearchOverlay />
                           <DesktopUpdatePrompt />
                         </RouteGate>

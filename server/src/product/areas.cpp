@@ -2,6 +2,7 @@
 #include "product/activity/area.hpp"
 #include "product/files/area.hpp"
 #include "product/notifications/area.hpp"
+#include "product/projects/area.hpp"
 #include "product/support/area.hpp"
 #include "product/time/area.hpp"
 
@@ -13,6 +14,7 @@ const std::vector<Area>& areas() {
       accounts::area(),
       time::area(),
       files::area(),
+      projects::area(),
       activity::area(),
       support::area(),
       notifications::area(),

@@ -53,7 +53,7 @@ describe('activity log', () => {
 
     // Several rows at once (the client names the columns) take the same path.
     const many = await b.member.client.from('activity_log')
-      .insert([{ ...forged(), event_type: 'todo_added' }, { ...forged(), event_type: 'photos_added', metadata: { count: 2 } }])
+      .insert([{ ...forged(), event_type: 'todo_added', metadata: {} }, { ...forged(), event_type: 'photos_added', metadata: { count: 2 } }])
       .select();
     expect(many.error).toBeNull();
     for (const row of many.data ?? []) expect(row).toMatchObject({ ...server_says, project_id: null, project_name: '' });
@@ -68,7 +68,7 @@ describe('activity log', () => {
 
     const foreignName = await b.member.client.from('activity_log').insert({ event_type: 'project_created', project_id: foreignProject });
     expect(foreignName.error?.code).toBe('42501');
-    const change = await b.admin.client.from('activity_log').update({ user_name: 'Anders' }).eq('id', entry.data.id).select();
+    const change = await b.admin.client.from('activity_log').update({ event_type: 'project_completed' }).eq('id', entry.data.id).select();
     expect(change.error?.code).toBe('42501');
     const removal = await b.admin.client.from('activity_log').delete().eq('id', entry.data.id).select();
     expect(removal.data).toEqual([]);

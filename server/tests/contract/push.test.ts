@@ -1,3 +1,4 @@
+import { randomUUID } from 'node:crypto';
 import { statSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
@@ -13,6 +14,8 @@ let server: RunningServer;
 let b: Business;
 let foreign: Business;
 const devices = new Map<string, Device>();  // person id -> device
+const project = randomUUID();
+const foreignProject = randomUUID();
 
 async function subscribe(user: SeededUser, device: Device) {
   return user.client.rpc('register_push_subscription', { p_endpoint: device.endpoint, p_p256dh: device.p256dh, p_auth: device.auth });
@@ -28,6 +31,8 @@ beforeAll(async () => {
   server = await startServer([], { BRIXEL_PUSH_ALLOW_LOOPBACK: '1', BRIXEL_PUSH_CA_FILE: service.caFile });
   b = seedBusiness(server);
   foreign = seedBusiness(server, undefined, 'Fremde Zimmerei');
+  for (const [id, org, creator, name] of [[project, b.org, b.admin.id, 'Halle Nord'], [foreignProject, foreign.org, foreign.admin.id, 'Fremd']])
+    sql(server, `INSERT INTO projects (id, organization_id, created_by, name, created_at) VALUES ('${id}', '${org}', '${creator}', '${name}', '2026-01-01T00:00:00+00:00');`);
   for (const user of [b.admin, b.polier, b.member]) {
     const device = service.device();
     devices.set(user.id, device);
@@ -85,6 +90,13 @@ describe('send_push', () => {
       }),
     },
     {
+      name: 'a goods receipt goes to the project\'s creator, named from the project',
+      from: () => b.member, kind: 'wareneingang',
+      args: () => ({ p_project_id: project, p_supplier: 'Holz Meier', p_positions: 3 }),
+      result: { sent: 1, noToken: 0 },
+      to: () => ({ [b.admin.id]: { title: 'Wareneingang', body: 'Person member hat 3 Positionen von Holz Meier für "Halle Nord" eingebucht' } }),
+    },
+    {
       name: 'an absence decision',
       from: () => b.admin, kind: 'absence_decision',
       args: () => ({ p_user_id: b.member.id, p_approved: false, p_period: 'Urlaub am 03.08.2026' }),
@@ -133,6 +145,7 @@ describe('refusals', () => {
       ['an unknown kind', () => b.admin.client.rpc('send_push', { p_kind: 'werbung', p_user_ids: [b.member.id] }), 'Unbekannte Nachrichtenart: werbung'],
       ['a kind the caller may not send', () => b.member.client.rpc('send_push', { p_kind: 'reminder', p_user_ids: [b.polier.id], p_text: 'Hallo' }), 'Du darfst diese Nachricht nicht senden.'],
       ['a recipient of another business', () => b.admin.client.rpc('send_push', { p_kind: 'reminder', p_user_ids: [b.member.id, foreign.member.id], p_text: 'Hallo' }), 'Dieser Mitarbeiter gehört nicht zu deinem Betrieb.'],
+      ['a goods receipt for another business\'s project', () => b.member.client.rpc('send_push', { p_kind: 'wareneingang', p_project_id: foreignProject, p_supplier: 'x', p_positions: 1 }), 'Dieses Projekt gehört nicht zu deinem Betrieb.'],
       ['a decision for another business', () => b.admin.client.rpc('send_push', { p_kind: 'absence_decision', p_user_id: foreign.member.id, p_approved: true, p_period: 'x' }), 'Dieser Mitarbeiter gehört nicht zu deinem Betrieb.'],
       ['a reminder too long for one message', () => b.admin.client.rpc('send_push', { p_kind: 'reminder', p_user_ids: [b.member.id], p_text: 'ä'.repeat(501) }), 'Die Erinnerung ist zu lang für eine Push-Nachricht: höchstens 500 Zeichen.'],
       ['a message too long for one push', () => b.member.client.rpc('send_push', { p_kind: 'absence_request', p_period: 'x'.repeat(4000) }), 'Die Nachricht ist zu lang für eine Push-Nachricht.'],

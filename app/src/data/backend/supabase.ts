@@ -15,10 +15,13 @@ export function authSpeicherStatus(): 'asyncstorage' {
 export interface AppConfig {
   supabaseUrl: string;
   publishableKey: string;
+  /** The server's key for push subscriptions; absent where nothing is pushed (desktop). */
+  vapidPublicKey?: string;
 }
 
 export let SUPABASE_URL = '';
 export let PUBLISHABLE_KEY = '';
+export let VAPID_PUBLIC_KEY = '';
 export let supabase: SupabaseClient;
 // The client's own session key (the client's default name, spelled out so it can be removed).
 let sitzungsSchluessel = '';
@@ -26,6 +29,7 @@ let sitzungsSchluessel = '';
 export function erzeugeSupabase(config: AppConfig, origin: string): SupabaseClient {
   SUPABASE_URL = config.supabaseUrl || origin;
   PUBLISHABLE_KEY = config.publishableKey;
+  VAPID_PUBLIC_KEY = config.vapidPublicKey ?? '';
   sitzungsSchluessel = `sb-${new URL(SUPABASE_URL).hostname.split('.')[0]}-auth-token`;
   supabase = createClient(SUPABASE_URL, config.publishableKey, {
     auth: {

@@ -14,6 +14,8 @@ import type { ThemeMode } from '../theme/theme';
 import { EinladungscodeFeld } from '../../accounts/members/EinladungscodeFeld';
 import { ModuleVerwalten } from '../../accounts/rights/ModuleVerwalten';
 import { TeamVerwalten } from '../../accounts/members/TeamVerwalten';
+import { PushSchalter } from '../notifications/PushSchalter';
+import { HilfeSupport } from '../support/HilfeSupport';
 
 const DARSTELLUNG: Array<[ThemeMode, string]> = [
   ['light', 'Hell'],
@@ -35,6 +37,7 @@ function DrawerInhalt() {
   const appMode = useAppMode();
   const { setForceOpsPhone, setForceGoTablet } = useForceOps();
   const breite = useFensterBreite();
+  const [hilfeOffen, setHilfeOffen] = useState(false);
 
   const [name, setName] = useState(profile?.name ?? '');
   const [jobTitle, setJobTitle] = useState(profile?.job_title ?? '');
@@ -131,6 +134,7 @@ function DrawerInhalt() {
         <EinladungscodeFeld />
         <ModuleVerwalten />
         <TeamVerwalten />
+        <PushSchalter />
         <Feld label="Darstellung">
           <div className="segmente" role="group">
             {DARSTELLUNG.map(([m, label]) => (
@@ -140,6 +144,9 @@ function DrawerInhalt() {
             ))}
           </div>
         </Feld>
+        <Knopf art="sekundaer" breit onClick={() => setHilfeOffen(true)}>
+          <Icon name="help-circle-outline" size={18} /> Hilfe & Support
+        </Knopf>
         <Knopf onClick={() => void speichernUndSchliessen()} breit>
           Speichern
         </Knopf>
@@ -147,6 +154,7 @@ function DrawerInhalt() {
           <Icon name="log-out-outline" size={18} /> Abmelden
         </Knopf>
       </aside>
+      {hilfeOffen && <HilfeSupport onClose={() => setHilfeOffen(false)} />}
     </>
   );
 }

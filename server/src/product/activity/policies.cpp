@@ -35,8 +35,7 @@ void add_policies(api::PolicySet& all) {
   Policy log = table_policy("activity_log");
   log.select = in_org;
   // No update or delete rule: the log is insert-only. A named project must be the business's own.
-  log.insert_check = in_org + " AND {t}.user_id = :uid AND ({t}.project_id IS NULL OR EXISTS (SELECT 1 FROM projects "
-                              "own_p WHERE own_p.id = {t}.project_id AND own_p.organization_id = :org))";
+  log.insert_check = in_org + " AND {t}.user_id = :uid AND " + in_same_org("project_id", "projects");
   log.server_columns.insert = {{"user_id", Source::caller}, {"created_at", Source::now}};
   log.server_columns.derived = {"organization_id", "user_name", "project_name"};
   log.server_columns.derive = derive;
