@@ -1,38 +1,42 @@
 // The drawer's row for push messages on this device: browsers ask for permission only after
 // a tap, so the person switches them on here.
 import { useEffect, useState } from 'react';
-import { Alert } from '../dialog/meldung';
 import { Feld, Knopf } from '../../ui';
 import { requestPermissions } from './lokal';
 import { pushMoeglich, registerPushToken } from './push';
 
-export function PushSchalter() {
-  const [erlaubnis, setErlaubnis] = useState(() => (pushMoeglich() ? Notification.permission : 'denied'));
-  useEffect(() => {
-    if (erlaubnis === 'granted') void registerPushToken();
-  }, [erlaubnis]);
-  if (!pushMoeglich()) return null;
+type Stand = 'aus' | 'aktiv' | 'blockiert' | 'fehlgeschlagen';
 
-  const aktivieren = async () => {
-    if (!(await requestPermissions())) {
-      setErlaubnis(Notification.permission);
-      return;
-    }
-    const fehler = await registerPushToken();
-    if (fehler) Alert.alert('Fehler', fehler);
-    setErlaubnis('granted');
-  };
+const TEXTE: Record<Exclude<Stand, 'aus'>, string> = {
+  aktiv: 'Auf diesem Gerät aktiv',
+  blockiert: 'Im Browser blockiert',
+  fehlgeschlagen: 'Auf diesem Gerät nicht verfügbar',
+};
+
+async function anmelden(): Promise<Stand> {
+  return (await registerPushToken()) ? 'fehlgeschlagen' : 'aktiv';
+}
+
+export function PushSchalter() {
+  const [stand, setStand] = useState<Stand | null>(null);
+  useEffect(() => {
+    if (!pushMoeglich()) return;
+    if (Notification.permission === 'granted') void anmelden().then(setStand);
+    else setStand(Notification.permission === 'denied' ? 'blockiert' : 'aus');
+  }, []);
+  if (!pushMoeglich() || !stand) return null;
+
+  const aktivieren = async () =>
+    setStand((await requestPermissions()) ? await anmelden() : Notification.permission === 'denied' ? 'blockiert' : 'aus');
 
   return (
     <Feld label="Push-Benachrichtigungen">
-      {erlaubnis === 'granted' ? (
-        <div className="lese-wert">Auf diesem Gerät aktiv</div>
-      ) : erlaubnis === 'denied' ? (
-        <div className="lese-wert">Im Browser blockiert</div>
-      ) : (
+      {stand === 'aus' ? (
         <Knopf art="sekundaer" breit onClick={() => void aktivieren()}>
           Aktivieren
         </Knopf>
+      ) : (
+        <div className="lese-wert">{TEXTE[stand]}</div>
       )}
     </Feld>
   );

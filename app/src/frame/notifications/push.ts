@@ -46,3 +46,19 @@ export async function registerPushToken(): Promise<string | null> {
     return e instanceof Error ? e.message : String(e);
   }
 }
+
+/** Before signing out: this device stops receiving the person's messages. */
+export async function meldePushAb(): Promise<void> {
+  if (!pushMoeglich()) return;
+  try {
+    const registration = await navigator.serviceWorker.getRegistration(SERVICE_WORKER);
+    const subscription = await registration?.pushManager.getSubscription();
+    if (!subscription) return;
+    await supabase.from('push_subscriptions').delete().eq('endpoint', subscription.endpoint);
+    // Without the server's answer too: the push service then refuses the address and the
+    // server drops it with the next message.
+    await subscription.unsubscribe();
+  } catch (e) {
+    console.warn('[Push]', e instanceof Error ? e.message : e);
+  }
+}
