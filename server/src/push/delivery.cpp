@@ -1,5 +1,6 @@
 #include "push/delivery.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -16,12 +17,13 @@ namespace {
 using std::chrono::seconds;
 using std::chrono::system_clock;
 
-constexpr int BATCH = 10;
+constexpr int BATCH = 4;
 constexpr int MAX_ATTEMPTS = 6;
 constexpr long FIRST_DELAY_SECONDS = 30;
 constexpr long LONGEST_DELAY_SECONDS = 3600;
-// A claim outlives a batch's posts; a process that died leaves its rows to others after it.
-constexpr seconds CLAIM_FOR{120};
+// A claim outlives a batch's posts (each at most 30 s); a process that died leaves its rows
+// to the others after it.
+constexpr seconds CLAIM_FOR{300};
 // Messages of other processes and due retries are looked for at least this often.
 constexpr seconds POLL_EVERY{5};
 
@@ -45,8 +47,8 @@ DeliverySettings settings_from_environment(const std::string& public_url) {
 
 std::optional<long> retry_delay_seconds(int attempt, long retry_after_seconds) {
   if (attempt >= MAX_ATTEMPTS) return std::nullopt;
-  long delay = FIRST_DELAY_SECONDS << (attempt > 0 ? attempt - 1 : 0);
-  if (retry_after_seconds >= 0) delay = retry_after_seconds;
+  // A service asking for a longer wait gets it.
+  long delay = std::max(FIRST_DELAY_SECONDS << (attempt > 0 ? attempt - 1 : 0), retry_after_seconds);
   return std::min(delay, LONGEST_DELAY_SECONDS);
 }
 
@@ -94,6 +96,9 @@ void DeliveryWorker::run() {
 bool DeliveryWorker::deliver_batch() {
   auto now = system_clock::now();
   Claim claim{claimant_, stamp(now), stamp(now + CLAIM_FOR), BATCH};
+  bool due = false;
+  database_.read([&](db::Session& session) { due = outbox_.any_due(session, claim.now); });
+  if (!due) return false;
   std::vector<OutboxMessage> batch;
   database_.write([&](db::Session& session) { batch = outbox_.claim(session, claim); });
   for (const auto& message : batch) {

@@ -32,8 +32,11 @@ struct Claim {
   int limit = 0;
 };
 
-// The outbox as the area that owns it hands it over; each runs in a write transaction.
+// The outbox as the area that owns it hands it over; the rest run in a write transaction.
 struct Outbox {
+  // Whether any message is due and not claimed by a live claim; in a read transaction, so
+  // looking commits nothing (every commit wakes the worker).
+  std::function<bool(db::Session&, const std::string& now)> any_due;
   // Due messages not claimed by a live claim, now claimed until `until`.
   std::function<std::vector<OutboxMessage>(db::Session&, const Claim&)> claim;
   // Delivered, or given up.

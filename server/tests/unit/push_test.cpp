@@ -160,7 +160,7 @@ TEST(PushDelivery, RetriesBackOffAndEnd) {
     int attempt;
     long retry_after;
     std::optional<long> delay;
-  } cases[] = {{1, -1, 30}, {2, -1, 60}, {5, -1, 480}, {6, -1, std::nullopt}, {1, 7, 7}, {2, 99999, 3600}};
+  } cases[] = {{1, -1, 30}, {2, -1, 60}, {5, -1, 480}, {6, -1, std::nullopt}, {1, 7, 30}, {1, 90, 90}, {2, 99999, 3600}};
   for (const auto& c : cases) EXPECT_EQ(retry_delay_seconds(c.attempt, c.retry_after), c.delay) << c.attempt;
 }
 

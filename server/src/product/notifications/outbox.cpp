@@ -2,12 +2,24 @@
 
 namespace brixel::product::notifications {
 
+namespace {
+
+// Not held by a claim that is still running.
+const std::string FREE = "(claimed_until IS NULL OR claimed_until < ?)";
+
+}  // namespace
+
 push::Outbox outbox() {
   push::Outbox out;
+  out.any_due = [](db::Session& session, const std::string& now) {
+    return !session
+                .query("SELECT 1 FROM push_outbox WHERE next_attempt_at <= ? AND " + FREE + " LIMIT 1", {now, now})
+                .empty();
+  };
   // The claim is checked again on the row itself: of two processes picking the same rows,
   // the one that waited for the other's lock finds them claimed and leaves them.
   out.claim = [](db::Session& session, const push::Claim& claim) {
-    const std::string free = "(claimed_until IS NULL OR claimed_until < ?)";
+    const std::string& free = FREE;
     session.query("UPDATE push_outbox SET claimed_by = ?, claimed_until = ? WHERE id IN (SELECT id FROM push_outbox "
                   "WHERE next_attempt_at <= ? AND " + free + " ORDER BY next_attempt_at LIMIT ?) AND " + free,
                   {claim.claimant, claim.until, claim.now, claim.now, static_cast<std::int64_t>(claim.limit), claim.now});

@@ -12,6 +12,8 @@ namespace brixel::product::notifications {
 namespace {
 
 constexpr std::size_t ENDPOINT_BYTES = 2048;
+// Each call looks a name up; far above what re-subscribing devices need.
+constexpr auth::Limit SUBSCRIPTIONS_PER_USER{"push_subscription_user", 30, 300};
 
 [[noreturn]] void reject(const std::string& message) { api::fail(400, "22023", message); }
 
@@ -45,8 +47,9 @@ boost::json::value register_push_subscription(rpc::Call& call) {
 }  // namespace
 
 void register_subscription_procedures(rpc::Registry& registry) {
-  registry.add("register_push_subscription", {.anonymous = false, .run = register_push_subscription,
-                                              .attempts = {}, .check = check_address});
+  registry.add("register_push_subscription",
+               {.anonymous = false, .run = register_push_subscription,
+                .attempts = {{SUBSCRIPTIONS_PER_USER, rpc::AttemptLimit::Per::user}}, .check = check_address});
 }
 
 }  // namespace brixel::product::notifications
