@@ -1,5 +1,4 @@
 #include <cmath>
-#include <optional>
 
 #include "brixel/activity/activity.hpp"
 #include "brixel/calendar/labels_de.hpp"
