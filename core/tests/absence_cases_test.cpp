@@ -53,9 +53,7 @@ std::optional<calendar::LocalDateTime> optionalDate(const Value* v) {
   return dateArg(*v);
 }
 
-std::string holidayText(const holidays::Holiday& h) {
-  return calendar::toDateStr(h.date) + " " + std::string(h.name);
-}
+std::string holidayText(const holidays::Holiday& h) { return calendar::toDateStr(h.date) + " " + std::string(h.name); }
 
 std::vector<std::string> holidayTexts(const std::vector<holidays::Holiday>& list) {
   std::vector<std::string> out;
@@ -91,9 +89,7 @@ absences::Betrieb betriebFrom(const Value& v) {
   return b;
 }
 
-absences::Person personFrom(const Value& v) {
-  return {ints(v.find("work_days")), number(v.find("daily_hours"), 0)};
-}
+absences::Person personFrom(const Value& v) { return {ints(v.find("work_days")), number(v.find("daily_hours"), 0)}; }
 
 absences::Vermerk vermerkFrom(const Value& v) {
   absences::Vermerk m;
@@ -211,16 +207,22 @@ TEST(AbsenceCases, Counters) {
     EXPECT_EQ(absences::verplantWarnung(k), e.find("warnung")->string);
   });
 
-  eachCase(*g.find("abwesenheitsUebersicht"), "abwesenheitsUebersicht", [&](const auto&, const Value& e, const Value& c) {
-    auto u = absences::abwesenheitsUebersicht(list, intOf(*c.find("year")), betriebFrom(*c.find("org")),
-                                              personFrom(*c.find("person")), optionalDate(c.find("stichtag")),
-                                              c.find("urlaubKorrektur")->number, c.find("krankKorrektur")->number);
-    expectFigures(e, std::vector<std::pair<std::string, double>>{
-                         {"anspruch", u.anspruch}, {"genommen", u.genommen}, {"geplant", u.geplant},
-                         {"verplant", u.verplant}, {"rest", u.rest},         {"krank", u.krank},
-                         {"skug", u.skug},         {"berufsschule", u.berufsschule}, {"ueba", u.ueba},
-                         {"sonstiges", u.sonstiges}});
-  });
+  eachCase(
+      *g.find("abwesenheitsUebersicht"), "abwesenheitsUebersicht", [&](const auto&, const Value& e, const Value& c) {
+        auto u = absences::abwesenheitsUebersicht(list, intOf(*c.find("year")), betriebFrom(*c.find("org")),
+                                                  personFrom(*c.find("person")), optionalDate(c.find("stichtag")),
+                                                  c.find("urlaubKorrektur")->number, c.find("krankKorrektur")->number);
+        expectFigures(e, std::vector<std::pair<std::string, double>>{{"anspruch", u.anspruch},
+                                                                     {"genommen", u.genommen},
+                                                                     {"geplant", u.geplant},
+                                                                     {"verplant", u.verplant},
+                                                                     {"rest", u.rest},
+                                                                     {"krank", u.krank},
+                                                                     {"skug", u.skug},
+                                                                     {"berufsschule", u.berufsschule},
+                                                                     {"ueba", u.ueba},
+                                                                     {"sonstiges", u.sonstiges}});
+      });
 
   eachCase(*g.find("resturlaub"), "resturlaub", [&](const auto&, const Value& e, const Value& c) {
     auto r = absences::resturlaub(list, betriebFrom(*c.find("org")), personFrom(*c.find("person")),

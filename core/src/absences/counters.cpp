@@ -36,6 +36,23 @@ double dailyHoursOf(const Betrieb& betrieb, const Person& person) {
 const std::string_view kUrlaub = ABSENCE_TYPES[0], kKrank = ABSENCE_TYPES[1], kUeberstunden = ABSENCE_TYPES[2],
                        kSkug = ABSENCE_TYPES[3], kBerufsschule = ABSENCE_TYPES[5], kUeba = ABSENCE_TYPES[6];
 
+double& counterOf(GoKonto& k, const Absence& a) {
+  if (a.type == kUrlaub) return isPlanned(a) ? k.geplant : k.genommen;
+  if (a.type == kKrank) return k.krank;
+  if (a.type == kUeberstunden) return k.ueberstunden;
+  return k.sonstige;
+}
+
+// Time off in lieu has no counter of its own here.
+double* counterOf(Uebersicht& u, const Absence& a) {
+  if (a.type == kUrlaub) return isPlanned(a) ? &u.geplant : &u.genommen;
+  if (a.type == kKrank) return &u.krank;
+  if (a.type == kSkug) return &u.skug;
+  if (a.type == kBerufsschule) return &u.berufsschule;
+  if (a.type == kUeba) return &u.ueba;
+  return a.type == kUeberstunden ? nullptr : &u.sonstiges;
+}
+
 }  // namespace
 
 GoKonto abwesenheitsKonto(const std::vector<Absence>& absences, int year, const Betrieb& betrieb,
@@ -48,19 +65,16 @@ GoKonto abwesenheitsKonto(const std::vector<Absence>& absences, int year, const 
     if (days == 0) continue;
     const auto hours = hourlySize(a);
     const double size = hours ? roundDecimals(*hours / DEFAULT_DAILY_HOURS, 1) : static_cast<double>(days);
-    if (a.type == kUrlaub) (isPlanned(a) ? k.geplant : k.genommen) += size;
-    else if (a.type == kKrank) k.krank += size;
-    else if (a.type == kUeberstunden) k.ueberstunden += size;
-    else k.sonstige += size;
+    counterOf(k, a) += size;
   }
   k.anspruch = betrieb.vacation_days_per_year;
   for (double* v : {&k.genommen, &k.geplant, &k.krank, &k.ueberstunden, &k.sonstige}) *v = figure(*v);
   k.frei = figure(std::max(0.0, k.anspruch - k.genommen - k.geplant));
   if (betrieb.vacation_accrual_enabled) {
     const LocalDateTime t = calendar::normalize(today);
-    if (year < t.year) k.aufgebaut = k.anspruch;
-    else if (year > t.year) k.aufgebaut = 0.0;
-    else {
+    if (year != t.year) {
+      k.aufgebaut = year < t.year ? k.anspruch : 0.0;
+    } else {
       const double months = (t.month - 1) + static_cast<double>(t.day) / calendar::daysInMonth(t.year, t.month);
       k.aufgebaut = roundDecimals(months * k.anspruch / 12, 1);
     }
@@ -102,12 +116,7 @@ Uebersicht abwesenheitsUebersicht(const std::vector<Absence>& absences, int year
     } else {
       size = static_cast<double>(absenceDaysInPeriod(a, start, end, betrieb.bundesland, workDays));
     }
-    if (a.type == kUrlaub) (isPlanned(a) ? u.geplant : u.genommen) += size;
-    else if (a.type == kKrank) u.krank += size;
-    else if (a.type == kSkug) u.skug += size;
-    else if (a.type == kBerufsschule) u.berufsschule += size;
-    else if (a.type == kUeba) u.ueba += size;
-    else if (a.type != kUeberstunden) u.sonstiges += size;
+    if (double* counter = counterOf(u, a)) *counter += size;
   }
   u.anspruch = figure(betrieb.vacation_days_per_year + urlaubKorrektur);
   u.krank += krankKorrektur;
@@ -128,8 +137,7 @@ Resturlaub resturlaub(const std::vector<Absence>& absences, const Betrieb& betri
   for (const Absence& a : absences) {
     if (!isApproved(a) || (a.type != kUrlaub && a.type != kKrank)) continue;
     const auto days = static_cast<double>(absenceDaysInPeriod(a, start, end, betrieb.bundesland, workDays));
-    if (a.type == kKrank) r.krankTage += days;
-    else (isPlanned(a) ? r.urlaubGeplant : r.urlaubGenommen) += days;
+    (a.type == kKrank ? r.krankTage : isPlanned(a) ? r.urlaubGeplant : r.urlaubGenommen) += days;
   }
   r.resturlaub =
       figure(std::max(0.0, betrieb.vacation_days_per_year + urlaubKorrektur - r.urlaubGenommen - r.urlaubGeplant));

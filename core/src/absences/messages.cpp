@@ -82,8 +82,10 @@ std::string_view approvalLabel(std::string_view approvalStatus) {
 std::vector<std::string> verlaufZeilen(std::string_view approvalStatus, const Vermerk& erstellt,
                                        const Vermerk& entschieden, std::string_view approvalNote) {
   std::vector<std::string> lines{"Erstellt: " + vermerkText(erstellt)};
-  if (approvalStatus == BEANTRAGT) lines.push_back("Status: Wartet auf Freigabe");
-  else lines.push_back(std::string(approvalLabel(approvalStatus)) + ": " + vermerkText(entschieden));
+  if (approvalStatus == BEANTRAGT)
+    lines.push_back("Status: Wartet auf Freigabe");
+  else
+    lines.push_back(std::string(approvalLabel(approvalStatus)) + ": " + vermerkText(entschieden));
   if (!approvalNote.empty()) lines.push_back("Anmerkung: " + std::string(approvalNote));
   return lines;
 }

@@ -42,8 +42,10 @@ std::optional<double> parseCsvNumber(std::optional<std::string_view> value) {
       if (c == decimal) c = '.';
     }
   } else if (comma != std::string::npos) {
-    if (s.find(',') != comma) s = without(s, ',');  // several: thousands grouping
-    else s[comma] = '.';
+    if (s.find(',') != comma)
+      s = without(s, ',');  // several: thousands grouping
+    else
+      s[comma] = '.';
   } else if (point != std::string::npos) {
     if (s.find('.') != point || s.size() - point - 1 == 3) s = without(s, '.');  // 1.250 reads 1250
   }

@@ -1,6 +1,5 @@
 #include "brixel/holidays/holidays.hpp"
 
-#include <algorithm>
 #include <string>
 
 namespace brixel::holidays {
@@ -99,13 +98,19 @@ std::vector<Holiday> getHolidaysForRange(const LocalDateTime& start, const Local
   return out;
 }
 
-std::optional<Holiday> isHoliday(const LocalDateTime& date, const std::vector<Holiday>& holidays) {
+std::optional<std::size_t> findHolidayIndex(const LocalDateTime& date, const std::vector<Holiday>& holidays) {
   const LocalDateTime d = calendar::normalize(date);
-  auto found = std::find_if(holidays.begin(), holidays.end(), [&](const Holiday& h) {
-    return h.date.year == d.year && h.date.month == d.month && h.date.day == d.day;
-  });
-  if (found == holidays.end()) return std::nullopt;
-  return *found;
+  for (std::size_t i = 0; i < holidays.size(); ++i) {
+    const LocalDateTime& h = holidays[i].date;
+    if (h.year == d.year && h.month == d.month && h.day == d.day) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<Holiday> isHoliday(const LocalDateTime& date, const std::vector<Holiday>& holidays) {
+  auto i = findHolidayIndex(date, holidays);
+  if (!i) return std::nullopt;
+  return holidays[*i];
 }
 
 }  // namespace brixel::holidays

@@ -11,8 +11,8 @@
 namespace brixel::absences {
 
 // The order every form offers them in.
-inline constexpr std::array<std::string_view, 7> ABSENCE_TYPES = {
-    "Urlaub", "Krank", "Überstunden", "SKUG", "Sonstiges", "Berufsschule", "ÜBA"};
+inline constexpr std::array<std::string_view, 7> ABSENCE_TYPES = {"Urlaub",    "Krank",        "Überstunden", "SKUG",
+                                                                  "Sonstiges", "Berufsschule", "ÜBA"};
 // Shown instead of the type where the viewer may not see it.
 inline constexpr std::string_view ABWESEND = "Abwesend";
 

@@ -43,8 +43,7 @@ struct GoKonto {
 // Days from the later of 1 January and the cut-off, with the organisation's work-day set;
 // an hourly absence counts hours ÷ 8 (one decimal) instead of its days.
 GoKonto abwesenheitsKonto(const std::vector<Absence>& absences, int year, const Betrieb& betrieb,
-                          const std::optional<calendar::LocalDateTime>& stichtag,
-                          const calendar::LocalDateTime& today);
+                          const std::optional<calendar::LocalDateTime>& stichtag, const calendar::LocalDateTime& today);
 
 // taken + " genommen · " + planned + " geplant · " + free + " frei"
 std::string kontoText(const GoKonto& konto);

@@ -65,7 +65,7 @@ std::string_view approvalLabel(std::string_view approvalStatus);
 
 // Who did something and when; a missing part is left out of the line.
 struct Vermerk {
-  std::optional<std::string> von;            // the name; empty when the id is no member
+  std::optional<std::string> von;             // the name; empty when the id is no member
   std::optional<calendar::LocalDateTime> am;  // local time
 };
 

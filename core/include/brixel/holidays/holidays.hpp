@@ -1,6 +1,7 @@
 #pragma once
 // German public holidays per federal state, computed per calendar year (nothing is stored).
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -51,7 +52,8 @@ std::vector<Holiday> getHolidaysForYear(int year, std::string_view state = {});
 std::vector<Holiday> getHolidaysForRange(const calendar::LocalDateTime& start, const calendar::LocalDateTime& end,
                                          std::string_view state = {});
 
-// The holiday on the date's calendar day (the time of day is ignored).
+// The holiday on the date's calendar day (the time of day is ignored), or its position.
+std::optional<std::size_t> findHolidayIndex(const calendar::LocalDateTime& date, const std::vector<Holiday>& holidays);
 std::optional<Holiday> isHoliday(const calendar::LocalDateTime& date, const std::vector<Holiday>& holidays);
 
 }  // namespace brixel::holidays
