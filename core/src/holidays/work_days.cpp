@@ -69,13 +69,16 @@ long long getWorkingDays(const LocalDateTime& start, const LocalDateTime& end, s
     if (firstOfWeekday <= last) count += (last - firstOfWeekday) / 7 + 1;
   }
   // Two holidays may share a day (Christi Himmelfahrt on 1 May), so count days, not holidays.
-  std::vector<std::int64_t> holidayDays;
-  for (const Holiday& h : getHolidaysForRange(start, end, state)) {
-    const std::int64_t d = dayNumber(h.date);
-    if (d >= first && d <= last && contains(set, weekdayOf(d))) holidayDays.push_back(d);
+  const int lastYear = calendar::civilFromDays(last).year;
+  for (int year = calendar::civilFromDays(first).year; year <= lastYear; ++year) {
+    std::vector<std::int64_t> off;
+    for (const Holiday& h : getHolidaysForYear(year, state)) {
+      const std::int64_t d = dayNumber(h.date);
+      if (d >= first && d <= last && contains(set, weekdayOf(d))) off.push_back(d);
+    }
+    std::sort(off.begin(), off.end());
+    count -= std::unique(off.begin(), off.end()) - off.begin();
   }
-  std::sort(holidayDays.begin(), holidayDays.end());
-  count -= std::unique(holidayDays.begin(), holidayDays.end()) - holidayDays.begin();
   return count;
 }
 
