@@ -10,6 +10,7 @@ BUILD="$ROOT/build"
 NATIVE="${BRIXEL_BUILD_DIR:-$BUILD/native}"
 SERVER_BIN="$NATIVE/server/brixel-server"
 TOOL="$NATIVE/bench/data_api"
+PROJECT_TOOL="$NATIVE/bench/project_load"
 OUT="$BUILD/bench"
 
 ROWS="${BRIXEL_BENCH_ROWS:-5000}"
@@ -20,7 +21,7 @@ LOAD_CONNECTIONS=32
 say() { printf '\033[1m[bench]\033[0m %s\n' "$*" >&2; }
 fail() { say "FEHLER: $*"; exit 1; }
 
-for binary in "$SERVER_BIN" "$TOOL"; do
+for binary in "$SERVER_BIN" "$TOOL" "$PROJECT_TOOL"; do
   [[ -x "$binary" ]] || fail "$binary fehlt (./brixel build)"
 done
 
@@ -103,6 +104,14 @@ say "Arbeitsverzeichnis $WORK, Server-Port $SERVER_PORT, nginx-Port $NGINX_PORT"
 # Results per engine: R[<engine>.<measure>].
 declare -A R
 
+# A tool's NAME=value lines become R[<engine>.<name in lower case>].
+read_results() {
+  local engine="$1" key value
+  while IFS='=' read -r key value; do
+    [[ -n "$key" ]] && R[$engine.${key,,}]=$value
+  done <"$2"
+}
+
 # measure_engine NAME LABEL [--db URL]: seeds, then measurements 1-3 against one engine.
 # Leaves the single-row body in $WORK/static/NAME.json.
 measure_engine() {
@@ -119,6 +128,8 @@ measure_engine() {
   seeded=$("$TOOL" seed --data-dir "$data" --rows "$ROWS" "${db_args[@]}")
   eval "$seeded"
   say "$label: $ROWS Zeilen in time_entries angelegt"
+  "$PROJECT_TOOL" seed --data-dir "$data" --org "$ORG" --user "$USER_ID" "${db_args[@]}"
+  say "$label: Projektspeicher angelegt (2000 Projekte, 20000 Listenzeilen, 200 Ordner)"
   start_server "$data" "${db_args[@]}"
   sleep 1
   R[$name.rss_idle]=$(rss_kib "$SERVER_PID" VmRSS)
@@ -127,13 +138,7 @@ measure_engine() {
   echo "== 1. 1000-row page: HTTP vs. raw engine ($label) =="
   "$TOOL" page --data-dir "$data" --port "$SERVER_PORT" --org "$ORG" --user "$USER_ID" --key "$KEY" \
     --token "$TOKEN" --out "$WORK/page-$name.env" --seconds 20 "${db_args[@]}"
-  # shellcheck disable=SC1090
-  source "$WORK/page-$name.env"
-  R[$name.page_http]=$PAGE_HTTP_MS
-  R[$name.page_raw]=$PAGE_RAW_MS
-  R[$name.page_layers]=$PAGE_LAYERS_MS
-  R[$name.page_ratio]=$PAGE_RATIO
-  R[$name.page_kib]=$PAGE_KIB
+  read_results "$name" "$WORK/page-$name.env"
 
   echo
   echo "== 2. Single row by id under load (wrk -t$LOAD_THREADS -c$LOAD_CONNECTIONS -d${LOAD_SECONDS}s, $label) =="
@@ -149,6 +154,12 @@ measure_engine() {
   R[$name.rss_peak]=$(rss_kib "$SERVER_PID" VmHWM)
   R[$name.row_bytes]=$(wc -c <"$WORK/static/$name.json")
   echo "  brixel-server: ${R[$name.rps]} requests/s, p99 ${R[$name.p99]} ms (${R[$name.row_bytes]} bytes)"
+
+  echo
+  echo "== 4. Project store's initial load: HTTP vs. raw engine ($label) =="
+  "$PROJECT_TOOL" measure --data-dir "$data" --port "$SERVER_PORT" --org "$ORG" --user "$USER_ID" --key "$KEY" \
+    --token "$TOKEN" --out "$WORK/load-$name.env" --seconds 30 "${db_args[@]}"
+  read_results "$name" "$WORK/load-$name.env"
   stop_server
 }
 
@@ -218,15 +229,19 @@ engine_rows() {
   loaded=$(mb "${R[$name.rss_loaded]}")
   peak=$(mb "${R[$name.rss_peak]}")
   row "$label" "" "" ""
-  row "  1000-row page, HTTP+JSON (median)" "${R[$name.page_http]} ms (${R[$name.page_kib]} KiB)" "" ""
-  row "    server layers in the bench process, no HTTP" "${R[$name.page_layers]} ms" "" ""
-  row "  1000-row page, $raw (median)" "${R[$name.page_raw]} ms" "" ""
+  row "  1000-row page, HTTP+JSON (median)" "${R[$name.page_http_ms]} ms (${R[$name.page_kib]} KiB)" "" ""
+  row "    server layers in the bench process, no HTTP" "${R[$name.page_layers_ms]} ms" "" ""
+  row "  1000-row page, $raw (median)" "${R[$name.page_raw_ms]} ms" "" ""
   row "    ratio HTTP / raw" "${R[$name.page_ratio]}x" "<= 1.5x" "$(verdict "${R[$name.page_ratio]}" "<=" 1.5)"
   row "  Row by id, brixel-server (wrk)" "${R[$name.rps]} req/s, p99 ${R[$name.p99]} ms" "" ""
   row "    server / nginx" "$pct %" ">= $min_share %" "$(verdict "$pct" ">=" "$min_share")"
   row "  Server RSS idle (after start + seed)" "$idle MB" "< 100 MB" "$(verdict "$idle" "<" 100)"
   row "  Server RSS right after the load" "$loaded MB" "< 100 MB" "$(verdict "$loaded" "<" 100)"
   row "  Server peak RSS (VmHWM)" "$peak MB" "< 100 MB" "$(verdict "$peak" "<" 100)"
+  row "  Project store load, HTTP+JSON (median)" "${R[$name.load_http_ms]} ms (${R[$name.load_kib]} KiB)" "" ""
+  row "  Project store load, raw engine (median)" "${R[$name.load_raw_ms]} ms" "" ""
+  row "    ratio HTTP / raw" "${R[$name.load_ratio]}x" "" ""
+  row "    requests per load (2001 projects)" "${R[$name.load_requests]}" "" ""
 }
 
 mkdir -p "$OUT"

@@ -19,8 +19,9 @@ std::string write_rule(const std::string& predicate, const Caller& caller, const
                        db::Params& params);
 // For a caller with `profile_in_statement`: the common table expression `brixel_caller`
 // (without WITH) that reads organisation, role and rights from the profile as load_profile
-// does, rights from core's permission defaults. Its parameters go first.
-std::string caller_cte(const Caller& caller, db::Dialect dialect, db::Params& params);
+// does, rights from core's permission defaults. Its parameters go first. Member rights that
+// `statement` (the SQL it will head) does not name are left out.
+std::string caller_cte(const Caller& caller, db::Dialect dialect, db::Params& params, const std::string& statement);
 // Equal for two callers exactly when every rule binds the same values for both.
 std::string binding_key(const Caller& caller);
 

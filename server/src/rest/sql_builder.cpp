@@ -21,7 +21,7 @@ constexpr std::size_t kMaxBoundValues = 10000;
 void with_caller(const BuildContext& context, SelectPlan& plan) {
   if (!context.caller.profile_in_statement) return;
   db::Params params;
-  std::string cte = api::caller_cte(context.caller, context.dialect, params);
+  std::string cte = api::caller_cte(context.caller, context.dialect, params, plan.sql);
   plan.sql = "WITH " + cte + " " + plan.sql;
   params.insert(params.end(), plan.params.begin(), plan.params.end());
   plan.params = std::move(params);
