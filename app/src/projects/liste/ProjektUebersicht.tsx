@@ -72,7 +72,7 @@ export function ProjektUebersicht({
           onOpen={() => void navigate(pfad(p.id))}
         />
       ))}
-      {liste.length === 0 && <p className="leer">Keine Projekte gefunden.</p>}
+      {liste.length === 0 && !store.ladeFehler && <p className="leer">Keine Projekte gefunden.</p>}
     </div>
   );
 }

@@ -2,10 +2,10 @@
 import { berechneDiff, isUuid } from '../../core/projects';
 import type { HintItem, ListenArt, MaterialItem, NoteItem, Project, TodoItem, WoodItem } from './typen';
 
+// Authors and times of rows are set by the server (a row keeps its author when rewritten).
 export interface ZeilenKontext {
   organizationId: string;
   projectId: string;
-  userId: string;
 }
 
 type Zeile = Record<string, unknown>;
@@ -23,12 +23,11 @@ export const LISTEN: { [A in ListenArt]: ListenDef<Project[A][number]> } = {
   todos: {
     tabelle: 'project_todos',
     label: 'Aufgaben',
-    zeile: (t: TodoItem, k) => ({ ...basis(t.id, k), text: t.text, done: t.done, created_by: k.userId }),
+    zeile: (t: TodoItem, k) => ({ ...basis(t.id, k), text: t.text, done: t.done }),
   },
   material: {
     tabelle: 'project_materials',
     label: 'Material',
-    // A position keeps its author; new ones belong to the current user.
     zeile: (m: MaterialItem, k) => ({
       ...basis(m.id, k),
       title: m.title,
@@ -38,13 +37,12 @@ export const LISTEN: { [A in ListenArt]: ListenDef<Project[A][number]> } = {
       location: m.location || 'benötigt',
       article_id: m.articleId,
       milestone_id: m.milestoneId,
-      created_by: m.createdBy ?? k.userId,
     }),
   },
   notes: {
     tabelle: 'project_notes',
     label: 'Notizen',
-    zeile: (n: NoteItem, k) => ({ ...basis(n.id, k), text: n.text, created_by: k.userId }),
+    zeile: (n: NoteItem, k) => ({ ...basis(n.id, k), text: n.text }),
   },
   wood: {
     tabelle: 'project_wood_items',
@@ -59,7 +57,6 @@ export const LISTEN: { [A in ListenArt]: ListenDef<Project[A][number]> } = {
       stueckzahl: w.stueckzahl,
       festmeter: w.festmeter,
       note: w.note,
-      created_by: k.userId,
     }),
   },
 };
@@ -119,7 +116,7 @@ export function hinweisPlan(vorher: readonly HintItem[] | null, nachher: readonl
   for (const h of nachher) {
     bleibt.add(h.id);
     const frueher = alt.get(h.id);
-    if (!frueher) plan.insert.push({ ...basis(h.id, k), text: h.text, created_by: k.userId });
+    if (!frueher) plan.insert.push({ ...basis(h.id, k), text: h.text });
     else if (frueher.text !== h.text) plan.update.push({ id: h.id, text: h.text });
   }
   for (const h of vorher ?? []) if (!bleibt.has(h.id) && isUuid(h.id)) plan.remove.push(h.id);

@@ -87,7 +87,7 @@ export function projektOperationen(z: StoreZustand): ProjektOperationen {
     }
   }
 
-  async function schreibeHinweise(w: Wer, vorher: Project, neu: Project['hints'], k: ZeilenKontext) {
+  async function schreibeHinweise(vorher: Project, neu: Project['hints'], k: ZeilenKontext) {
     const plan = hinweisPlan(vorher.hints, neu, k);
     const speichern = `Das Speichern ${listenLabel(HINWEISE.label)}`;
     let fehlgeschlagen = false;
@@ -101,7 +101,7 @@ export function projektOperationen(z: StoreZustand): ProjektOperationen {
     for (const id of plan.remove) {
       const a = await supabase
         .from(HINWEISE.tabelle)
-        .update({ deleted_at: new Date().toISOString(), deleted_by: w.userId })
+        .update({ deleted_at: new Date().toISOString() })
         .eq('id', id)
         .select('id');
       fehlgeschlagen ||= meldeSchreibFehler(a, `Das Löschen aus ${listenLabel(HINWEISE.label)}`, [], true);
@@ -159,7 +159,7 @@ export function projektOperationen(z: StoreZustand): ProjektOperationen {
       z.setProjects(mitProjekt(id, (p) => ({ ...p, ...gesetzt })));
 
       const teile = teileAenderung(gesetzt);
-      const k: ZeilenKontext = { organizationId: w.orgId, projectId: id, userId: w.userId };
+      const k: ZeilenKontext = { organizationId: w.orgId, projectId: id };
       const schritte: Promise<void>[] = [];
       if (Object.keys(teile.spalten).length > 0) schritte.push(schreibeFelder(id, teile.spalten, vorher, gesetzt));
       if (teile.status !== undefined && teile.status !== vorher.status) schritte.push(schreibeStatus(w, vorher, teile.status));
@@ -167,7 +167,7 @@ export function projektOperationen(z: StoreZustand): ProjektOperationen {
         const neu = teile.listen[art];
         if (neu) schritte.push(schreibeListe(art, vorher, neu, k));
       }
-      if (teile.listen.hints) schritte.push(schreibeHinweise(w, vorher, teile.listen.hints, k));
+      if (teile.listen.hints) schritte.push(schreibeHinweise(vorher, teile.listen.hints, k));
       await Promise.all(schritte);
     },
 
@@ -183,7 +183,7 @@ export function projektOperationen(z: StoreZustand): ProjektOperationen {
       z.setProjects((alt) => alt.filter((p) => p.id !== id));
       const a = await supabase
         .from('projects')
-        .update({ deleted_at: new Date().toISOString(), deleted_by: w.userId })
+        .update({ deleted_at: new Date().toISOString() })
         .eq('id', id)
         .select('id');
       if (meldeSchreibFehler(a, 'Das Löschen des Projekts', [], true)) {

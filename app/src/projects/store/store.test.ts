@@ -11,7 +11,7 @@ import { uid } from './uid';
 beforeAll(loadCore);
 
 const U = (n: number) => `00000000-0000-4000-8000-${String(n).padStart(12, '0')}`;
-const k = { organizationId: 'org', projectId: 'p1', userId: 'ich' };
+const k = { organizationId: 'org', projectId: 'p1' };
 
 const zeile = (extra: Partial<ProjektMitListen> = {}) =>
   ({
@@ -154,20 +154,20 @@ describe('child lists: ids and what a change writes', () => {
     expect(plan.remove).toEqual(remove);
   });
 
-  test('material rows: an absent location equals "benötigt"; authors are kept, new ones are mine', () => {
+  test('material rows: an absent location equals "benötigt"; rows never name an author (the server keeps it)', () => {
     const vorher = [material(U(1), { location: undefined as unknown as string, createdBy: 'kollege' })];
     expect(listenPlan('material', vorher, [material(U(1), { createdBy: 'kollege' })], k).upsert).toEqual([]);
     const plan = listenPlan('material', vorher, [material(U(1), { qty: 3, createdBy: 'kollege' }), material(U(2))], k);
-    expect(plan.upsert.map((r) => [r.id, r.created_by, r.qty, r.project_id, r.organization_id])).toEqual([
-      [U(1), 'kollege', 3, 'p1', 'org'],
-      [U(2), 'ich', 1, 'p1', 'org'],
+    expect(plan.upsert.map((r) => [r.id, r.qty, r.location, r.project_id, r.organization_id, 'created_by' in r])).toEqual([
+      [U(1), 3, 'benötigt', 'p1', 'org', false],
+      [U(2), 1, 'benötigt', 'p1', 'org', false],
     ]);
   });
 
   test('hints: new ones inserted, changed ones updated, removed uuids soft-deleted one by one', () => {
     const vorher = [hinweis(U(1), 'Helm'), hinweis(U(2), 'Gerüst'), hinweis('t_1_offlin', 'weg')];
     const plan = hinweisPlan(vorher, [hinweis(U(1), 'Helm tragen'), hinweis(U(3), 'Strom aus')], k);
-    expect(plan.insert).toEqual([{ id: U(3), organization_id: 'org', project_id: 'p1', text: 'Strom aus', created_by: 'ich' }]);
+    expect(plan.insert).toEqual([{ id: U(3), organization_id: 'org', project_id: 'p1', text: 'Strom aus' }]);
     expect(plan.update).toEqual([{ id: U(1), text: 'Helm tragen' }]);
     expect(plan.remove).toEqual([U(2)]);
     // An empty new list removes exactly the known hints, never more.

@@ -60,7 +60,7 @@ export async function saveTemplate(orgId: string, v: VorlagenEntwurf): Promise<s
   if (v.id) {
     const a = await supabase
       .from('project_templates')
-      .update({ ...felder, updated_at: new Date().toISOString() })
+      .update(felder)
       .eq('id', v.id)
       .select('id');
     return meldeSchreibFehler(a, 'Das Speichern der Vorlage', [], true) ? null : v.id;
@@ -70,10 +70,10 @@ export async function saveTemplate(orgId: string, v: VorlagenEntwurf): Promise<s
   return meldeSchreibFehler(a, 'Das Anlegen der Vorlage') ? null : id;
 }
 
-export async function deleteTemplate(id: string, userId: string): Promise<boolean> {
+export async function deleteTemplate(id: string): Promise<boolean> {
   const a = await supabase
     .from('project_templates')
-    .update({ deleted_at: new Date().toISOString(), deleted_by: userId })
+    .update({ deleted_at: new Date().toISOString() })
     .eq('id', id)
     .select('id');
   return !meldeSchreibFehler(a, 'Das Löschen der Vorlage', [], true);

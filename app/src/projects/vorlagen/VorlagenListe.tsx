@@ -29,7 +29,7 @@ const anzahl = (v: ProjectTemplate) =>
 type KategorieDialog = { art: 'neu' } | { art: 'umbenennen'; k: TemplateCategory } | null;
 
 // The templates of the organisation ("Vorlagen"), their categories, and the editor.
-export function VorlagenListe({ orgId, userId }: { orgId: string; userId: string }) {
+export function VorlagenListe({ orgId }: { orgId: string }) {
   const [vorlagen, setVorlagen] = useState<ProjectTemplate[] | null>(null);
   const [fehler, setFehler] = useState<string | null>(null);
   const [kategorien, setKategorien] = useState<TemplateCategory[]>([]);
@@ -57,7 +57,7 @@ export function VorlagenListe({ orgId, userId }: { orgId: string; userId: string
   const vorlageLoeschen = (v: ProjectTemplate) =>
     Alert.alert('Vorlage löschen?', `"${v.name}" wird gelöscht.`, [
       { text: 'Abbrechen', style: 'cancel' },
-      { text: 'Löschen', style: 'destructive', onPress: () => void deleteTemplate(v.id, userId).then(() => laden()) },
+      { text: 'Löschen', style: 'destructive', onPress: () => void deleteTemplate(v.id).then(() => laden()) },
     ]);
   const kategorieLoeschen = (k: TemplateCategory) =>
     Alert.alert('Kategorie löschen?', `"${k.name}" wird gelöscht. Vorlagen behalten ihren Kategorienamen.`, [

@@ -39,7 +39,7 @@ export function Baustellen() {
         </div>
       )}
       {tab === 'vorlagen' && profile?.organization_id ? (
-        <VorlagenListe orgId={profile.organization_id} userId={profile.id} />
+        <VorlagenListe orgId={profile.organization_id} />
       ) : (
         <div className="hub">
           <OrdnerBaum gewaehlt={ordner} onWahl={setOrdner} verwalten={darf.verwalten} />
