@@ -35,6 +35,19 @@ permissions::Flags flagsFrom(const val& rights) {
   return out;
 }
 
+// A JS array with one object per item, built by fill(object, item).
+template <typename Items, typename Fill>
+val objectsOf(const Items& items, Fill fill) {
+  val out = val::array();
+  unsigned i = 0;
+  for (const auto& item : items) {
+    val o = val::object();
+    fill(o, item);
+    out.set(i++, o);
+  }
+  return out;
+}
+
 permissions::Actor actor(std::string role, bool superadmin) { return {std::move(role), superadmin}; }
 
 std::optional<double> optionalNumber(const val& v) {
@@ -60,15 +73,11 @@ val constants() {
   o.set("STATUSES", statuses);
   o.set("STATUS_LABELS", labels);
   o.set("STATUS_COLORS", colors);
-  val phases = val::array();
-  for (std::size_t i = 0; i < PHASES.size(); ++i) {
-    val p = val::object();
-    p.set("key", textVal(PHASES[i].key));
-    p.set("label", textVal(PHASES[i].label));
-    p.set("color", textVal(PHASES[i].color));
-    phases.set(i, p);
-  }
-  o.set("PHASES", phases);
+  o.set("PHASES", objectsOf(PHASES, [](val& p, const PhaseDef& d) {
+    p.set("key", textVal(d.key));
+    p.set("label", textVal(d.label));
+    p.set("color", textVal(d.color));
+  }));
   val categories = val::array(), categoryColors = val::object();
   for (std::size_t i = 0; i < TEMPLATE_CATEGORIES.size(); ++i) {
     categories.set(i, textVal(TEMPLATE_CATEGORIES[i].name));
@@ -129,16 +138,11 @@ EMSCRIPTEN_BINDINGS(brixel_projects) {
     return std::string(projects::getCategoryColor(name));
   }));
   emscripten::function("getDefaultCategories", optional_override([]() {
-    val rows = val::array();
-    auto defaults = projects::getDefaultCategories();
-    for (std::size_t i = 0; i < defaults.size(); ++i) {
-      val r = val::object();
-      r.set("name", defaults[i].name);
-      r.set("color", defaults[i].color);
-      r.set("position", defaults[i].position);
-      rows.set(i, r);
-    }
-    return rows;
+    return objectsOf(projects::getDefaultCategories(), [](val& o, const projects::CategoryRow& r) {
+      o.set("name", r.name);
+      o.set("color", r.color);
+      o.set("position", r.position);
+    });
   }));
   emscripten::function("vorlageAnwendenTitel", optional_override([](std::string name) {
     return projects::vorlageAnwendenTitel(name);
@@ -161,16 +165,11 @@ EMSCRIPTEN_BINDINGS(brixel_projects) {
     auto posten = listFrom(items, [](const val& item, unsigned) {
       return projects::HolzPosten{strField(item, "baumart"), numField(item, "stueckzahl", 1), numField(item, "festmeter", 0)};
     });
-    val out = val::array();
-    auto sums = projects::holzSummen(posten);
-    for (std::size_t i = 0; i < sums.size(); ++i) {
-      val s = val::object();
-      s.set("baumart", sums[i].baumart);
-      s.set("festmeter", sums[i].festmeter);
-      s.set("stueckzahl", sums[i].stueckzahl);
-      out.set(i, s);
-    }
-    return out;
+    return objectsOf(projects::holzSummen(posten), [](val& o, const projects::HolzSumme& s) {
+      o.set("baumart", s.baumart);
+      o.set("festmeter", s.festmeter);
+      o.set("stueckzahl", s.stueckzahl);
+    });
   }));
   emscripten::function("unbekannterStatusText", optional_override([](std::string s) {
     return projects::unbekannterStatusText(s);
