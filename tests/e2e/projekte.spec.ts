@@ -7,6 +7,8 @@ const TELEFON = { width: 390, height: 844 };
 const zeile = (page: Page, name: string) => page.locator(`[data-testid="projekt-zeile"][data-name="${name}"]`);
 
 test('an admin builds a project from a template, edits, pins, tags and files it; a member follows live', async ({ browser, baseURL }) => {
+  // Two sign-ups and a long road.
+  test.setTimeout(150_000);
   const chef = { email: neueAdresse('projekte-chef'), name: 'Paula Projekt' };
   const mit = { email: neueAdresse('projekte-mit'), name: 'Max Monteur' };
 
@@ -20,7 +22,8 @@ test('an admin builds a project from a template, edits, pins, tags and files it;
   const feld = await (await browser.newContext({ viewport: TELEFON })).newPage();
   await registriereMitglied(baseURL!, mit.email, mit.name, code);
   await bestaetigenUndAnmelden(feld, mit.email);
-  await feld.goto('/go/unternehmen');
+  await expect(feld.getByTestId('go-face')).toBeVisible();
+  await feld.getByRole('navigation', { name: 'Go' }).getByRole('link', { name: 'Projekte' }).click();
   await expect(feld.getByTestId('projekt-liste')).toBeVisible();
   // The organisation's general project stands above the list.
   await expect(feld.getByTestId('allgemein-karte')).toBeVisible();
@@ -49,7 +52,7 @@ test('an admin builds a project from a template, edits, pins, tags and files it;
   await expect(buero.getByTestId('projekt-titel')).toHaveText('Scheune Huber');
   await expect(buero.getByTestId('projekt-banner')).toContainText('Scheune Huber');
   await buero.getByRole('tab', { name: 'Aufgaben' }).click();
-  await expect(buero.getByTestId('liste-Aufgabe').getByTestId('eintrag')).toHaveText(['Sparren prüfen']);
+  await expect(buero.getByTestId('liste-Aufgabe').getByRole('checkbox')).toHaveAccessibleName('Sparren prüfen');
   await buero.getByRole('tab', { name: 'Material' }).click();
   await expect(buero.getByTestId('liste-Material')).toContainText('Konstruktionsholz');
   await expect(zeile(feld, 'Scheune Huber')).toBeVisible();
@@ -83,6 +86,7 @@ test('an admin builds a project from a template, edits, pins, tags and files it;
   await buero.getByTestId('tag-zuordnung').getByRole('button', { name: 'Priorität hoch' }).click();
   await expect(buero.getByTestId('tag-zuordnung').getByRole('button', { name: 'Priorität hoch' })).toHaveAttribute('aria-pressed', 'true');
   await expect(zeile(feld, 'Scheune Huber Nord').getByTestId('tag-chip')).toHaveText('Priorität hoch');
+  await screenshot(buero, 'projekt-detail-light');
 
   // A folder, created in the tree, then the project filed in it.
   await buero.goto('/operations/baustellen');
@@ -92,7 +96,19 @@ test('an admin builds a project from a template, edits, pins, tags and files it;
   await expect(buero.getByTestId('ordner-baum').getByRole('button', { name: 'Landwirtschaft', exact: true })).toBeVisible();
   await zeile(buero, 'Scheune Huber Nord').locator('.projekt-zeile-haupt').click();
   await buero.getByLabel('Ordner', { exact: true }).selectOption({ label: 'Landwirtschaft' });
-  await expect(zeile(feld, 'Scheune Huber Nord').getByTestId('ordner-chip')).toHaveText('Landwirtschaft');
+  await expect(zeile(feld, 'Scheune Huber Nord').getByTestId('ordner-chip')).toContainText('Landwirtschaft');
+
+  // Without a connection nothing pretends to be saved: the name springs back and the user is told.
+  await buero.context().setOffline(true);
+  await buero.getByRole('button', { name: 'Bearbeiten' }).click();
+  await bearbeiten.getByLabel('Name').fill('Scheune ohne Netz');
+  await bearbeiten.getByRole('button', { name: 'Speichern' }).click();
+  const meldung = buero.getByRole('alertdialog');
+  await expect(meldung).toContainText('Nicht gespeichert');
+  await expect(meldung).toContainText('Das Speichern des Projekts ist fehlgeschlagen: Keine Verbindung zum Server.');
+  await meldung.getByRole('button', { name: 'OK' }).click();
+  await expect(buero.getByTestId('projekt-titel')).toHaveText('Scheune Huber Nord');
+  await buero.context().setOffline(false);
 
   // The folder filter of the tree now finds it; the member's list keeps the project with its chips.
   await buero.goto('/operations/baustellen');

@@ -3,7 +3,7 @@ import type { ProjectFolder, ProjectTag } from '../store/typen';
 
 export function OrdnerChip({ folder }: { folder: ProjectFolder }) {
   return (
-    <span className="chip" style={{ color: folder.color || 'var(--sub)' }} data-testid="ordner-chip">
+    <span className="chip ordner-chip" style={{ color: folder.color || 'var(--sub)' }} data-testid="ordner-chip">
       <Icon name="folder-outline" size={12} /> {folder.name}
     </span>
   );
