@@ -110,6 +110,32 @@ export function projektOperationen(z: StoreZustand): ProjektOperationen {
     if (fehlgeschlagen) await z.neuLaden();
   }
 
+  async function updateProject(id: string, changes: ProjektAenderung): Promise<void> {
+    const w = ich();
+    const vorher = projekt(id);
+    if (!w || !vorher) return;
+    // Device-made list items get their uuid before anything is shown or written, so a second
+    // change cannot write them twice.
+    const gesetzt: ProjektAenderung & { updatedAt: number } = { ...changes, updatedAt: Date.now() };
+    for (const art of ['todos', 'material', 'notes', 'wood', 'hints'] as const) {
+      const liste = changes[art];
+      if (liste) Object.assign(gesetzt, { [art]: vergibIds(liste as { id: string }[], uid).liste });
+    }
+    z.setProjects(mitProjekt(id, (p) => ({ ...p, ...gesetzt })));
+
+    const teile = teileAenderung(gesetzt);
+    const k: ZeilenKontext = { organizationId: w.orgId, projectId: id };
+    const schritte: Promise<void>[] = [];
+    if (Object.keys(teile.spalten).length > 0) schritte.push(schreibeFelder(id, teile.spalten, vorher, gesetzt));
+    if (teile.status !== undefined && teile.status !== vorher.status) schritte.push(schreibeStatus(w, vorher, teile.status));
+    for (const art of ['todos', 'material', 'notes', 'wood'] as const) {
+      const neu = teile.listen[art];
+      if (neu) schritte.push(schreibeListe(art, vorher, neu, k));
+    }
+    if (teile.listen.hints) schritte.push(schreibeHinweise(vorher, teile.listen.hints, k));
+    await Promise.all(schritte);
+  }
+
   return {
     async addProject(fields, templateId = null) {
       const w = ich();
@@ -145,35 +171,9 @@ export function projektOperationen(z: StoreZustand): ProjektOperationen {
       return id;
     },
 
-    async updateProject(id, changes) {
-      const w = ich();
-      const vorher = projekt(id);
-      if (!w || !vorher) return;
-      // Device-made list items get their uuid before anything is shown or written, so a second
-      // change cannot write them twice.
-      const gesetzt: ProjektAenderung & { updatedAt: number } = { ...changes, updatedAt: Date.now() };
-      for (const art of ['todos', 'material', 'notes', 'wood', 'hints'] as const) {
-        const liste = changes[art];
-        if (liste) Object.assign(gesetzt, { [art]: vergibIds(liste as { id: string }[], uid).liste });
-      }
-      z.setProjects(mitProjekt(id, (p) => ({ ...p, ...gesetzt })));
+    updateProject,
 
-      const teile = teileAenderung(gesetzt);
-      const k: ZeilenKontext = { organizationId: w.orgId, projectId: id };
-      const schritte: Promise<void>[] = [];
-      if (Object.keys(teile.spalten).length > 0) schritte.push(schreibeFelder(id, teile.spalten, vorher, gesetzt));
-      if (teile.status !== undefined && teile.status !== vorher.status) schritte.push(schreibeStatus(w, vorher, teile.status));
-      for (const art of ['todos', 'material', 'notes', 'wood'] as const) {
-        const neu = teile.listen[art];
-        if (neu) schritte.push(schreibeListe(art, vorher, neu, k));
-      }
-      if (teile.listen.hints) schritte.push(schreibeHinweise(vorher, teile.listen.hints, k));
-      await Promise.all(schritte);
-    },
-
-    updateProjectPhase(id, phase) {
-      return this.updateProject(id, { phase });
-    },
+    updateProjectPhase: (id, phase) => updateProject(id, { phase }),
 
     async deleteProject(id) {
       const w = ich();
