@@ -21,7 +21,8 @@ function Angabe({ label, wert }: { label: string; wert: string }) {
   );
 }
 
-// The overview tab: the project's data, status moves, folder, tags and template.
+// The overview tab: the project's data, status moves, folder, tags and template; for the general
+// project only what it holds.
 export function Uebersicht({
   project,
   rechte,
@@ -57,22 +58,30 @@ export function Uebersicht({
           ))}
         </div>
       )}
-      <div className="karte angaben">
-        {rechte.show_project_client && <Angabe label="Auftraggeber" wert={project.client} />}
-        {rechte.show_project_phone && <Angabe label="Telefon" wert={project.client_phone} />}
-        {rechte.show_project_email && <Angabe label="E-Mail" wert={project.client_email} />}
-        {rechte.show_project_address && <Angabe label="Adresse" wert={project.address} />}
-        <Angabe label="Phase" wert={project.phase ? phaseLabel(project.phase) : ''} />
-        <Angabe label="Geplante Stunden (Soll)" wert={project.planned_hours != null ? `${zeigeZahl(project.planned_hours)} h` : ''} />
-        <Angabe label="Fläche (m²)" wert={project.area_m2 != null ? zeigeZahl(project.area_m2) : ''} />
-        <Angabe label="Koordinaten / Rettungspunkt" wert={project.gps_coordinates ?? ''} />
-        <Angabe label="Notiz" wert={project.note} />
-        {rechte.can_edit_project && !nurLesen && (
-          <Knopf art="text" onClick={() => setBearbeiten(true)}>
-            <Icon name="create-outline" size={16} /> Bearbeiten
-          </Knopf>
-        )}
-      </div>
+      {allgemein ? (
+        <div className="karte angaben" data-testid="allgemein-inhalt">
+          <Angabe label="Aufgaben" wert={String(project.todos.length)} />
+          <Angabe label="Notizen" wert={String(project.notes.length)} />
+          <Angabe label="Hinweise" wert={String(project.hints.length)} />
+        </div>
+      ) : (
+        <div className="karte angaben">
+          {rechte.show_project_client && <Angabe label="Auftraggeber" wert={project.client} />}
+          {rechte.show_project_phone && <Angabe label="Telefon" wert={project.client_phone} />}
+          {rechte.show_project_email && <Angabe label="E-Mail" wert={project.client_email} />}
+          {rechte.show_project_address && <Angabe label="Adresse" wert={project.address} />}
+          <Angabe label="Phase" wert={project.phase ? phaseLabel(project.phase) : ''} />
+          <Angabe label="Geplante Stunden (Soll)" wert={project.planned_hours != null ? `${zeigeZahl(project.planned_hours)} h` : ''} />
+          <Angabe label="Fläche (m²)" wert={project.area_m2 != null ? zeigeZahl(project.area_m2) : ''} />
+          <Angabe label="Koordinaten / Rettungspunkt" wert={project.gps_coordinates ?? ''} />
+          <Angabe label="Notiz" wert={project.note} />
+          {rechte.can_edit_project && !nurLesen && (
+            <Knopf art="text" onClick={() => setBearbeiten(true)}>
+              <Icon name="create-outline" size={16} /> Bearbeiten
+            </Knopf>
+          )}
+        </div>
+      )}
       {!allgemein && (
         <>
           <Feld label="Ordner">
@@ -89,7 +98,7 @@ export function Uebersicht({
           <TagZuordnung projectId={project.id} darf={!!rechte.can_assign_tags} gesperrt={nurLesen} />
         </>
       )}
-      {vorlagen && !nurLesen && <VorlageAnwenden projectId={project.id} orgId={orgId} />}
+      {vorlagen && !nurLesen && !allgemein && <VorlageAnwenden projectId={project.id} orgId={orgId} />}
       {bearbeiten && (
         <ProjektBearbeiten project={project} rechte={rechte} statusErlaubt={statusErlaubt} onClose={() => setBearbeiten(false)} />
       )}
