@@ -1,4 +1,4 @@
-// Building blocks under the time rules: number readers, JSON, civil dates, instants.
+// Building blocks under the time rules: number readers and texts, JSON, civil dates, instants.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,6 +6,7 @@
 
 #include "brixel/calendar/iso_instant.hpp"
 #include "brixel/calendar/local_date_time.hpp"
+#include "brixel/format/format_de.hpp"
 #include "brixel/json/json.hpp"
 #include "brixel/text/js_number.hpp"
 
@@ -41,6 +42,20 @@ TEST(JsNumber, RoundingAndFixed) {
   EXPECT_EQ(text::toFixed(9.995, 2), "9.99");
   EXPECT_EQ(text::toFixed(99.96, 1), "100.0");
   EXPECT_EQ(text::toFixed(-0.001, 2), "0.00");
+}
+
+TEST(FormatDe, NumbersWithoutTrailingZeros) {
+  struct Case {
+    double value;
+    int maxDecimals;
+    const char* text;
+  } cases[] = {
+      {1234.5, 3, "1.234,5"},   {2.0, 3, "2"},          {0.30000000000000004, 3, "0,3"},
+      {-1234567.125, 3, "-1.234.567,125"}, {-0.0004, 3, "0"}, {0.0005, 3, "0,001"},
+      {2.96, 1, "3"},           {999.96, 1, "1.000"},   {std::nan(""), 2, "NaN"},
+      {-INFINITY, 2, "-Infinity"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(format::formatNumberDE(c.value, c.maxDecimals), c.text) << c.value;
 }
 
 TEST(Json, ReadsValuesAndRejectsMalformedText) {

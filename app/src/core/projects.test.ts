@@ -9,7 +9,7 @@ type Pair<A, B> = [A, B];
 interface Table {
   diffBasis: Record<projects.ListKind, Item>;
   diffFelder: { kind: projects.ListKind; field: string; before?: unknown; after?: unknown; changed: boolean }[];
-  diffListen: { name: string; kind: projects.ListKind; previous: Item[] | null; next: Item[]; upsert: string[]; remove: string[] }[];
+  diffListen: { name: string; kind: projects.ListKind; previous: Item[] | null; next: Item[] | null; upsert: string[]; remove: string[] }[];
   ids: { uuid: Pair<string, boolean>[]; itemId: [number, string, string][] };
   status: { status: string; label: string; listLabel: string; bg: string; text: string; rank: number }[];
   phasen: [string, string, string][];
@@ -49,7 +49,8 @@ describe('child-list differences', () => {
   });
 
   it.each(table.diffListen.map((c) => [c.name, c] as const))('%s', (_n, c) => {
-    const diff = projects.berechneDiff(c.kind, c.previous, c.next);
+    // A null next stands for a caller passing no list at all.
+    const diff = projects.berechneDiff(c.kind, c.previous, c.next as Item[]);
     expect(diff.upsert.map((i) => i.id)).toEqual(c.upsert);
     for (const item of diff.upsert) expect(c.next).toContain(item);
     expect(diff.remove).toEqual(c.remove);
@@ -94,17 +95,18 @@ describe('ids, labels, ranks and colours', () => {
 });
 
 describe('status rule', () => {
-  it.each(table.statuswechsel.map((c) => [`${c.role} ${c.rights.join('+')} ${c.from} -> ${c.to}${c.system ? ' (Allgemein)' : ''}`, c] as const))(
-    '%s',
-    (_n, c) => {
-      const user = { role: c.role, is_superadmin: c.superadmin };
-      expect(projects.statusWechselFehler(user, rights(c.rights), c.from, c.to, c.system)).toBe(c.error);
-    },
-  );
+  const wechsel = (c: Table['statuswechsel'][number]) =>
+    `${c.role} ${c.rights.join('+')} ${c.from} -> ${c.to}${c.system ? ' (Allgemein)' : ''}`;
+  it.each(table.statuswechsel.map((c) => [wechsel(c), c] as const))('%s', (_n, c) => {
+    const user = { role: c.role, is_superadmin: c.superadmin };
+    expect(projects.statusWechselFehler(user, rights(c.rights), c.from, c.to, c.system)).toBe(c.error);
+  });
 
   it('creation and the project name', () => {
-    for (const c of table.anlage)
-      expect(projects.anlageFehler({ role: c.role, is_superadmin: c.superadmin }, rights(c.rights), c.status), `${c.role} ${c.status}`).toBe(c.error);
+    for (const c of table.anlage) {
+      const user = { role: c.role, is_superadmin: c.superadmin };
+      expect(projects.anlageFehler(user, rights(c.rights), c.status), `${c.role} ${c.status}`).toBe(c.error);
+    }
     for (const [name, error] of table.projektName) expect(projects.projektNameFehler(name)).toBe(error);
   });
 });
@@ -115,7 +117,8 @@ describe('sizes, template texts and the wood list', () => {
     for (const [name, text] of table.vorlageTitel) expect(projects.vorlageAnwendenTitel(name)).toBe(text);
     for (const [[todos, material, notes, milestones], text] of table.vorlageText) {
       const list = (n: number) => Array.from({ length: n }, () => ({}));
-      expect(projects.vorlageAnwendenText({ todos: list(todos), material: list(material), notes: list(notes), milestones: list(milestones) })).toBe(text);
+      const template = { todos: list(todos), material: list(material), notes: list(notes), milestones: list(milestones) };
+      expect(projects.vorlageAnwendenText(template)).toBe(text);
     }
     for (const [failed, text] of table.vorlageFehler) expect(projects.vorlageTeilweiseFehler(failed)).toBe(text);
   });
@@ -126,6 +129,8 @@ describe('sizes, template texts and the wood list', () => {
     for (const c of table.holzSummen) expect(projects.holzSummen(c.items), c.name).toEqual(c.sums);
     // Missing pieces count as 1, a missing volume as 0.
     expect(projects.holzMengeText(null, undefined)).toBe('1 Stk · 0 Fm');
-    expect(projects.holzSummen([{ baumart: 'Esche' }, { baumart: 'Esche', festmeter: 2 }])).toEqual([{ baumart: 'Esche', festmeter: 2, stueckzahl: 2 }]);
+    expect(projects.holzSummen([{ baumart: 'Esche' }, { baumart: 'Esche', festmeter: 2 }])).toEqual([
+      { baumart: 'Esche', festmeter: 2, stueckzahl: 2 },
+    ]);
   });
 });
