@@ -1,3 +1,4 @@
+#include "product/absences/area.hpp"
 #include "product/accounts/area.hpp"
 #include "product/files/area.hpp"
 #include "product/projects/area.hpp"
@@ -12,6 +13,7 @@ const std::vector<Area>& areas() {
       time::area(),
       files::area(),
       projects::area(),
+      absences::area(),
   };
   return all;
 }
