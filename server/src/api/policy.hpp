@@ -20,19 +20,31 @@ struct UpdateRule {
   std::set<std::string> columns;      // which columns may change (empty: none)
 };
 
-// A column the server fills from the caller or the clock; whatever the client sends for it
-// is dropped.
+// A column the server fills from the caller, the clock or a fixed value; whatever the client
+// sends for it is dropped.
 struct ServerColumn {
-  enum class Source { caller, now };
+  enum class Source { caller, now, fixed };
   std::string column;
   Source source = Source::caller;
   // Set only when the write names this column: the server value when it gets a value,
-  // null when it is cleared (e.g. `deleted_by` follows `deleted_at`).
+  // null when it is cleared (e.g. `deleted_by` follows `deleted_at`). The followed column's
+  // value is the one the row finally gets, the server's own columns applied.
   std::string follows;
   // Insert: set only when the client sends the column with a value, null otherwise.
   bool when_sent = false;
   // Update: a write of nothing but these columns leaves the value as it is.
   std::set<std::string> quiet;
+  // Source::fixed: the value (nothing: null).
+  std::optional<std::string> value;
+  // With `follows`: only these values of the followed column count as a value.
+  std::set<std::string> follows_values;
+  // Callers for whom this holds write the column themselves; for them it is no server column.
+  bool (*exempt)(const Caller&) = nullptr;
+};
+
+struct Lock {
+  std::string predicate;  // true for a row locked for the caller
+  std::string message;
 };
 
 struct ServerColumns {
@@ -53,6 +65,9 @@ struct Policy {
   // Columns replaced by an expression for reading (masking).
   std::map<std::string, std::string> masks;
   ServerColumns server_columns;
+  // Rows the caller may no longer change (a closed month): a write that meets one, as it
+  // was or as it would become, is refused with the lock's message.
+  std::vector<Lock> locks;
 };
 
 // Every table and view of the API, built once at start and handed to the engine (REST,

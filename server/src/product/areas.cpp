@@ -1,3 +1,4 @@
+#include "product/absences/area.hpp"
 #include "product/accounts/area.hpp"
 #include "product/files/area.hpp"
 #include "product/time/area.hpp"
@@ -10,6 +11,7 @@ const std::vector<Area>& areas() {
       accounts::area(),
       time::area(),
       files::area(),
+      absences::area(),
   };
   return all;
 }

@@ -69,6 +69,30 @@ void check_rows(const BuildContext& context, db::Session& session, const Resourc
   if (result.integer(0, 0).value_or(0) > 0) refuse_row(resource);
 }
 
+// Refuses the write when a row that `targets` selects (a condition on alias t0, with its
+// parameters) is locked for the caller, with the lock's own message.
+void check_locks(const BuildContext& context, db::Session& session, const Resource& resource,
+                 const std::string& targets, const db::Params& target_params) {
+  for (const auto& lock : resource.policy->locks) {
+    db::Params params = target_params;
+    std::string locked = api::write_rule(lock.predicate, context.caller, "t0", params);
+    if (!session.query("SELECT 1 FROM " + quote_identifier(resource.table->name) + " AS t0 WHERE " + targets +
+                           " AND COALESCE(" + locked + ", FALSE) LIMIT 1",
+                       params)
+             .empty())
+      api::fail(403, "42501", lock.message);
+  }
+}
+
+void check_locks(const BuildContext& context, db::Session& session, const Resource& resource,
+                 const std::vector<std::string>& ids) {
+  if (ids.empty() || resource.policy->locks.empty()) return;
+  db::Params params;
+  std::string in = ids_condition(resource, ids, params);
+  in.replace(in.find("{t}"), 3, "t0");
+  check_locks(context, session, resource, in, params);
+}
+
 // The update rules that allow changing every one of `columns`, OR-ed.
 std::string update_using(const BuildContext& context, const Resource& resource,
                          const std::set<std::string>& columns, db::Params& params) {
@@ -195,6 +219,7 @@ void merge_into(const BuildContext& context, db::Session& session, const Resourc
                     params)
           .empty())
     refuse_row(resource);
+  check_locks(context, session, resource, {id});
   Object changes;
   for (const auto& name : changing) changes[name] = sent.at(name);
   StoredRow values = stored_values(resource, update_values(*resource.policy, server, changes));
@@ -206,6 +231,7 @@ void merge_into(const BuildContext& context, db::Session& session, const Resourc
     session.query("UPDATE " + table + " SET " + set + " WHERE " + pk + " = ?", set_params);
   }
   check_rows(context, session, resource, resource.policy->update_check, {id});
+  check_locks(context, session, resource, {id});
 }
 
 }  // namespace
@@ -230,12 +256,12 @@ std::vector<std::string> insert_rows(const BuildContext& context, db::Session& s
                                      const Preferences& preferences, const boost::json::value& body) {
   require_writable(resource, "insert into");
   const api::Policy& policy = *resource.policy;
-  const ServerValues server{context.caller.user_id, schema::now_timestamp()};
+  const ServerValues server{context.caller.user_id, schema::now_timestamp(), &context.caller};
   std::vector<Object> rows;  // with the server's columns
   std::vector<Object> sent;  // the client's own columns, for the update half of an upsert
   for (const auto* row : body_rows(body)) {
     rows.push_back(insert_values(policy, server, *row));
-    sent.push_back(client_columns(policy, *row));
+    sent.push_back(client_columns(policy, server, *row));
   }
   if (rows.empty()) return {};
 
@@ -282,6 +308,7 @@ std::vector<std::string> insert_rows(const BuildContext& context, db::Session& s
     auto key = row.find(primary_key(resource));
     std::string id = key == row.end() ? std::string() : text_of(key->second);
     check_rows(context, session, resource, policy.insert_check, {id});
+    check_locks(context, session, resource, {id});
     ids.push_back(id);
   }
   return ids;
@@ -293,8 +320,8 @@ std::vector<std::string> update_rows(const BuildContext& context, db::Session& s
   require_writable(resource, "update");
   if (!body.is_object()) api::fail(400, "PGRST102", "Empty or invalid json");
   for (const auto& [key, value] : body.as_object()) writable_column(resource, key);
-  const ServerValues server{context.caller.user_id, schema::now_timestamp()};
-  Object sent = client_columns(*resource.policy, body.as_object());
+  const ServerValues server{context.caller.user_id, schema::now_timestamp(), &context.caller};
+  Object sent = client_columns(*resource.policy, server, body.as_object());
   StoredRow values = stored_values(resource, update_values(*resource.policy, server, sent));
   if (values.empty()) return {};
   std::set<std::string> columns;
@@ -306,6 +333,7 @@ std::vector<std::string> update_rows(const BuildContext& context, db::Session& s
   if (!query.where.items.empty())
     where += " AND " + build_filter_sql(context, resource, "t0", query.where, where_params);
   WriteGuard(context, session, resource).check_update(values, where, where_params);
+  check_locks(context, session, resource, where, where_params);
 
   db::Params params;
   std::string set = set_list(values, params);
@@ -317,6 +345,7 @@ std::vector<std::string> update_rows(const BuildContext& context, db::Session& s
   std::vector<std::string> ids;
   for (std::size_t r = 0; r < result.rows.size(); ++r) ids.push_back(result.text(r, 0).value_or(""));
   check_rows(context, session, resource, resource.policy->update_check, ids);
+  check_locks(context, session, resource, ids);
   return ids;
 }
 
@@ -334,6 +363,7 @@ std::vector<std::string> rows_to_delete(const BuildContext& context, db::Session
                               params);
   std::vector<std::string> ids;
   for (std::size_t r = 0; r < result.rows.size(); ++r) ids.push_back(result.text(r, 0).value_or(""));
+  check_locks(context, session, resource, ids);
   return ids;
 }
 
