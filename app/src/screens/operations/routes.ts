@@ -3,7 +3,7 @@ import { lazyScreen, type RouteRow } from '../../frame/routing/tabelle';
 // (operations): the screens beside the Operations sidebar, below /operations.
 export const OPERATIONS_ROUTES: readonly RouteRow[] = [
   { path: '', titel: 'Dashboard' },
-  { path: 'stunden', titel: 'Stunden' },
+  { path: 'stunden', screen: lazyScreen(() => import('./Stunden'), 'Stunden') },
   { path: 'baustellen', titel: 'Projekte' },
   { path: 'baustellen/:id', titel: 'Projekte' },
   { path: 'planung', screen: lazyScreen(() => import('./Planung'), 'Planung') },
