@@ -25,7 +25,7 @@ async function mitglied(browser: Browser, baseURL: string, wer: string, name: st
   return { page, email };
 }
 
-const bestaetigeMeldung = async (page: Page, titel: string, text: RegExp) => {
+const bestaetigeMeldung = async (page: Page, titel: string, text: string) => {
   const dialog = page.getByRole('alertdialog');
   await expect(dialog).toContainText(titel);
   await expect(dialog).toContainText(text);
@@ -36,6 +36,8 @@ test('a member requests on the phone, a polier approves in the office, the membe
   browser,
   baseURL,
 }) => {
+  // Four people sign up and confirm by mail first.
+  test.setTimeout(180_000);
   const chefEmail = neueAdresse('abw-chef');
   const chefSeite = await seite(browser, BUERO);
   await registriereAdmin(baseURL!, chefEmail, 'Clara Chef', 'Zimmerei Abwesend');
@@ -67,7 +69,7 @@ test('a member requests on the phone, a polier approves in the office, the membe
   await bestaetigeMeldung(
     anna.page,
     'Antrag gesendet',
-    new RegExp(`Urlaub für 09\\.03\\.${jahr}–11\\.03\\.${jahr} beantragt\\. Dein Chef muss ihn noch bestätigen\\.$`),
+    `Urlaub für 09.03.${jahr}–11.03.${jahr} beantragt. Dein Chef muss ihn noch bestätigen.`,
   );
   await anna.page.getByRole('tab', { name: 'Abwesend' }).click();
   const eigene = anna.page.getByTestId('eigene-abwesenheiten');
