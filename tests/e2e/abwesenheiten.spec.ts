@@ -120,4 +120,17 @@ test('a member requests on the phone, a polier approves in the office, the membe
 
   // Bert's list took the decision without learning the type.
   await expect(team.getByTestId('abwesenheit-typ')).toHaveText('Abwesend');
+
+  // Anna's change of the approved absence makes it a request again.
+  await anna.page.getByTestId('eigene-abwesenheiten').getByRole('button', { name: /Urlaub/ }).click();
+  const dialog = anna.page.getByRole('dialog', { name: 'Abwesenheit' });
+  await expect(dialog.getByRole('heading')).toHaveText('Abwesenheit bearbeiten');
+  await dialog.getByLabel('Notiz').fill('Hochzeit');
+  await dialog.getByRole('button', { name: 'Speichern' }).click();
+  await bestaetigeMeldung(anna.page, 'Antrag gesendet', `Urlaub für 09.03.${jahr}–11.03.${jahr} beantragt.`);
+  await expect(anna.page.getByTestId('eigene-abwesenheiten')).toContainText('Beantragt');
+  await expect(anna.page.getByTestId('eigene-abwesenheiten')).toContainText('Hochzeit');
+  await expect(anna.page.getByTestId('konto-text')).toHaveText(/^0 genommen/);
+  await paul.page.reload();
+  await expect(paul.page.getByTestId('zu-genehmigen').getByRole('heading')).toHaveText('Zu genehmigen (1)');
 });
