@@ -134,3 +134,31 @@ test('a member requests on the phone, a polier approves in the office, the membe
   await paul.page.reload();
   await expect(paul.page.getByTestId('zu-genehmigen').getByRole('heading')).toHaveText('Zu genehmigen (1)');
 });
+
+test('the holiday state and the vacation days of the business', async ({ browser, baseURL }) => {
+  const email = neueAdresse('abw-einst');
+  const page = await seite(browser, BUERO);
+  await registriereAdmin(baseURL!, email, 'Erna Einstellung', 'Dachdeckerei Feiertag');
+  await bestaetigenUndAnmelden(page, email);
+  await page.getByRole('button', { name: 'Zur App →' }).click();
+  await expect(page.getByTestId('operations-face')).toBeVisible();
+
+  // The drawer's choice is saved when the drawer closes.
+  await page.getByTestId('profil-knopf').click();
+  await page.getByTestId('profil-schublade').getByLabel('Bundesland (Feiertage)').selectOption({ label: 'Bayern' });
+  await page.getByTestId('profil-schublade').getByRole('button', { name: 'Speichern' }).click();
+
+  await page.goto('/operations/einstellungen');
+  await expect(page.getByTestId('einstellung-bundesland').getByLabel('Bundesland')).toHaveValue('BY');
+  const tage = page.getByTestId('einstellung-urlaub').getByLabel('Urlaubstage pro Jahr');
+  await tage.fill('28');
+  await expect(page.getByTestId('urlaub-gespeichert')).toBeVisible();
+  const arbeitstage = page.getByTestId('einstellung-arbeitstage');
+  await arbeitstage.getByRole('button', { name: 'Sa' }).click();
+  await expect(arbeitstage.getByRole('button', { name: 'Sa' })).toHaveAttribute('aria-pressed', 'true');
+
+  await page.reload();
+  await expect(tage).toHaveValue('28');
+  await expect(page.getByTestId('einstellung-bundesland').getByLabel('Bundesland')).toHaveValue('BY');
+  await expect(arbeitstage.getByRole('button', { name: 'Sa' })).toHaveAttribute('aria-pressed', 'true');
+});

@@ -38,7 +38,11 @@ export function Urlaub() {
       <Feld label="Urlaubstage pro Jahr">
         <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
           <Eingabe inputMode="numeric" value={text} onChange={(e) => setText(e.target.value)} style={{ maxWidth: 120 }} />
-          {haken && <Icon name="checkmark-circle" size={20} />}
+          {haken && (
+            <span data-testid="urlaub-gespeichert" style={{ color: 'var(--success)', display: 'inline-flex' }}>
+              <Icon name="checkmark-circle" size={20} />
+            </span>
+          )}
         </div>
       </Feld>
       <Schalter
