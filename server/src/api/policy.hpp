@@ -12,7 +12,8 @@
 // Row policies: who may read which rows and write which columns. Predicates
 // are fixed SQL written here; `{t}` stands for the row's table alias and
 // `:uid`, `:org`, `:role`, `:super`, `:aal`, `:owner` and the rights `:admin`, `:settings`,
-// `:wages`, `:team`, `:integration` (1 or 0) for the caller's values, always bound.
+// `:wages`, `:team`, `:integration` (1 or 0) for the caller's values, always bound. A subquery
+// names its tables with words, never with the engine's short aliases (t0, o, n, r, …).
 namespace brixel::api {
 
 struct UpdateRule {

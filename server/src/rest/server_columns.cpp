@@ -48,6 +48,13 @@ Object client_columns(const api::Policy& policy, const ServerValues& server, con
   return out;
 }
 
+std::vector<std::string> insert_server_columns(const api::Policy& policy, const ServerValues& server) {
+  std::vector<std::string> names;
+  for (const auto& column : policy.server_columns.insert)
+    if (applies(column, server)) names.push_back(column.column);
+  return names;
+}
+
 Object insert_values(const api::Policy& policy, const ServerValues& server, const Object& row) {
   Object out = client_columns(policy, server, row);
   const Columns& columns = policy.server_columns.insert;

@@ -18,6 +18,8 @@ struct ServerValues {
 // The client's row without the server's columns.
 boost::json::object client_columns(const api::Policy& policy, const ServerValues& server,
                                    const boost::json::object& row);
+// The columns an insert by this caller takes from the server.
+std::vector<std::string> insert_server_columns(const api::Policy& policy, const ServerValues& server);
 // A row to insert: the client's columns plus the server's.
 boost::json::object insert_values(const api::Policy& policy, const ServerValues& server,
                                   const boost::json::object& row);

@@ -273,7 +273,7 @@ std::vector<std::string> insert_rows(const BuildContext& context, db::Session& s
   };
   if (!query.columns.empty()) for (const auto& name : query.columns) add_column(name);
   else for (const auto& row : rows) for (const auto& [key, value] : row) add_column(key);
-  for (const auto& column : policy.server_columns.insert) add_column(column.column);
+  for (const auto& name : insert_server_columns(policy, server)) add_column(name);
   // Generated defaults are filled here so both engines store the same text.
   for (const auto& column : resource.table->columns)
     if (generated(column)) add_column(column.name);

@@ -13,10 +13,12 @@ using Source = ServerColumn::Source;
 const std::string own = "{t}.user_id = :uid";
 // Everyone sees the team when the organisation says so.
 const std::string team_visible =
-    "EXISTS (SELECT 1 FROM organizations o WHERE o.id = {t}.organization_id AND o.team_hours_visible = true)";
+    "EXISTS (SELECT 1 FROM organizations team_org WHERE team_org.id = {t}.organization_id AND "
+    "team_org.team_hours_visible = true)";
 // The absent person belongs to the row's organisation.
 const std::string person_in_org =
-    "EXISTS (SELECT 1 FROM profiles p WHERE p.id = {t}.user_id AND p.organization_id = {t}.organization_id)";
+    "EXISTS (SELECT 1 FROM profiles absent WHERE absent.id = {t}.user_id AND absent.organization_id = "
+    "{t}.organization_id)";
 // Who reads what an absence is: the person, admins, poliers and operators.
 const std::string sees_kind = "(" + own + " OR " + is_manager + ")";
 
@@ -32,9 +34,10 @@ std::string month_number(const std::string& column) {
 // A closed month of the absent person lies anywhere between the first and the last day, and
 // the organisation's month lock is on. Admins keep correcting.
 std::string closed_month_lock() {
-  return ":admin = 0 AND EXISTS (SELECT 1 FROM organizations o WHERE o.id = {t}.organization_id AND "
-         "o.month_lock_enabled = true) AND EXISTS (SELECT 1 FROM month_closures c WHERE c.organization_id = "
-         "{t}.organization_id AND c.user_id = {t}.user_id AND c.year * 12 + c.month BETWEEN " +
+  return ":admin = 0 AND EXISTS (SELECT 1 FROM organizations lock_org WHERE lock_org.id = {t}.organization_id AND "
+         "lock_org.month_lock_enabled = true) AND EXISTS (SELECT 1 FROM month_closures closure WHERE "
+         "closure.organization_id = {t}.organization_id AND closure.user_id = {t}.user_id AND "
+         "closure.year * 12 + closure.month BETWEEN " +
          month_number("from_date") + " AND " + month_number("to_date") + ")";
 }
 
