@@ -3,7 +3,7 @@ import { lazyScreen, type RouteRow } from '../../frame/routing/tabelle';
 // (go): the screens under the Go tab bar, below /go.
 export const GO_ROUTES: readonly RouteRow[] = [
   { path: '', screen: lazyScreen(() => import('./GoStart'), 'GoStart') },
-  { path: 'stunden', titel: 'Stunden' },
+  { path: 'stunden', screen: lazyScreen(() => import('./Stunden'), 'Stunden') },
   { path: 'material', titel: 'Material' },
   { path: 'unternehmen', screen: lazyScreen(() => import('./Unternehmen'), 'Unternehmen') },
   { path: 'unternehmen/:id', screen: lazyScreen(() => import('./UnternehmenDetail'), 'UnternehmenDetail') },

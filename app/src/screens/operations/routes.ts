@@ -3,7 +3,7 @@ import { lazyScreen, type RouteRow } from '../../frame/routing/tabelle';
 // (operations): the screens beside the Operations sidebar, below /operations.
 export const OPERATIONS_ROUTES: readonly RouteRow[] = [
   { path: '', titel: 'Dashboard' },
-  { path: 'stunden', titel: 'Stunden' },
+  { path: 'stunden', screen: lazyScreen(() => import('./Stunden'), 'Stunden') },
   { path: 'baustellen', screen: lazyScreen(() => import('./Baustellen'), 'Baustellen') },
   { path: 'baustellen/:id', screen: lazyScreen(() => import('./BaustellenDetail'), 'BaustellenDetail') },
   { path: 'planung', screen: lazyScreen(() => import('./Planung'), 'Planung') },
