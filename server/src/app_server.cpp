@@ -17,6 +17,7 @@
 #include "http/static_files.hpp"
 #include "mail/mailer.hpp"
 #include "product/area.hpp"
+#include "rest/resource.hpp"
 #include "rest/rest_api.hpp"
 #include "schema/schema.hpp"
 #include "storage/object_store.hpp"
@@ -83,6 +84,7 @@ AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>(
   s.keys.publishable_key = secrets::load_or_create(s.options.data_dir, "publishable_key",
                                                    "BRIXEL_PUBLISHABLE_KEY", secrets::new_publishable_key);
 
+  rest::check_resources(s.policies, s.catalog);
   const schema::Catalog& catalog = s.catalog;
   const std::string& url = s.options.database_url;
   if (url.starts_with("postgres://") || url.starts_with("postgresql://")) {

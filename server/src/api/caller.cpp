@@ -51,7 +51,8 @@ void load_profile(Caller& caller, db::Session& session) {
       "CASE WHEN EXISTS (SELECT 1 FROM auth_mfa_factors f WHERE f.user_id = p.id AND f.status = 'verified') "
       "THEN 1 ELSE 0 END, "
       "CASE WHEN o.owner_id = p.id THEN 1 ELSE 0 END, o.polier_permissions, "
-      "CASE WHEN EXISTS (SELECT 1 FROM auth_sessions s WHERE s.id = ? AND s.user_id = p.id) THEN 1 ELSE 0 END "
+      "CASE WHEN EXISTS (SELECT 1 FROM auth_sessions s WHERE s.id = ? AND s.user_id = p.id) THEN 1 ELSE 0 END, "
+      "o.member_permissions "
       "FROM profiles p LEFT JOIN organizations o ON o.id = p.organization_id WHERE p.id = ?",
       {session_id, caller.user_id});
   if (profile.empty()) return;
@@ -74,6 +75,7 @@ void load_profile(Caller& caller, db::Session& session) {
   caller.may_view_wages = permissions::flag(rights, "view_wages");
   caller.may_manage_team = permissions::flag(rights, "manage_team");
   caller.may_use_integration = permissions::flag(rights, permissions::INTEGRATION_PERMISSION);
+  caller.member_rights = permissions::memberRechte(actor, profile.text(0, 8).value_or(""));
 }
 
 Caller resolve_caller(const http::Request& request, const Keys& keys, db::Database& database,

@@ -2,6 +2,7 @@
 #include <boost/json.hpp>
 #include <string>
 
+#include "brixel/permissions/permissions.hpp"
 #include "db/database.hpp"
 #include "http/types.hpp"
 
@@ -24,6 +25,9 @@ struct Caller {
   bool may_view_wages = false;       // colleagues' pay data
   bool may_manage_team = false;      // roles member/polier, removals, invite code
   bool may_use_integration = false;  // accounting integration and its key
+  // Core's member permission set as it applies to the caller (all of it for admins, poliers
+  // and operators, except the narrowing ones); policies name each right by its key.
+  permissions::Flags member_rights;
   bool session_alive = false;        // the token's session has not been ended
   // A user with a verified second factor holding an aal1 token reaches only
   // what the sign-in flow needs.

@@ -12,7 +12,9 @@
 // Row policies: who may read which rows and write which columns. Predicates
 // are fixed SQL written here; `{t}` stands for the row's table alias and
 // `:uid`, `:org`, `:role`, `:super`, `:aal`, `:owner` and the rights `:admin`, `:settings`,
-// `:wages`, `:team`, `:integration` (1 or 0) for the caller's values, always bound.
+// `:wages`, `:team`, `:integration` (1 or 0) for the caller's values, always bound; each key of
+// core's member permission set (`:can_edit_project`, `:only_own_projects`, …) is the caller's
+// member right as 1 or 0.
 namespace brixel::api {
 
 struct UpdateRule {

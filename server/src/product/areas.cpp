@@ -1,5 +1,6 @@
 #include "product/accounts/area.hpp"
 #include "product/files/area.hpp"
+#include "product/projects/area.hpp"
 #include "product/time/area.hpp"
 
 namespace brixel::product {
@@ -10,6 +11,7 @@ const std::vector<Area>& areas() {
       accounts::area(),
       time::area(),
       files::area(),
+      projects::area(),
   };
   return all;
 }

@@ -1,8 +1,19 @@
 #include "rest/resource.hpp"
 
+#include <stdexcept>
+
 #include "api/error.hpp"
 
 namespace brixel::rest {
+
+void check_resources(const api::PolicySet& policies, const schema::Catalog& catalog) {
+  for (const auto& policy : policies.all()) {
+    const schema::Table* table = catalog.table(policy.source_table);
+    if (!table) throw std::logic_error("policy " + policy.name + " names no table");
+    if (policy.writable && table->primary_key.size() != 1)
+      throw std::logic_error("policy " + policy.name + " writes a table without a one-column primary key");
+  }
+}
 
 Resource resolve_resource(const api::PolicySet& policies, const schema::Catalog& catalog, std::string_view name,
                           const api::Caller& caller) {

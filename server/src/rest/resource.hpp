@@ -15,6 +15,10 @@ struct Resource {
   const std::string& name() const { return policy->name; }
 };
 
+// At start: every policy names a table of the catalog, and a writable one a table with a
+// one-column primary key (writes address their rows by it). Throws std::logic_error.
+void check_resources(const api::PolicySet& policies, const schema::Catalog& catalog);
+
 // Throws 404 for unknown names and 401 when the caller may not reach it at all.
 Resource resolve_resource(const api::PolicySet& policies, const schema::Catalog& catalog, std::string_view name,
                           const api::Caller& caller);

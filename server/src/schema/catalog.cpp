@@ -54,6 +54,8 @@ std::string Catalog::constraint_name(const std::string& table,
     if (sorted(found->primary_key) == sorted(columns)) return table + "_pkey";
     for (const auto& unique : found->uniques)
       if (sorted(unique) == sorted(columns)) return unique_name(table, unique);
+    for (const auto& unique : found->partial_uniques)
+      if (sorted(unique.columns) == sorted(columns)) return unique_name(table, unique.columns);
   }
   return unique_name(table, columns);
 }

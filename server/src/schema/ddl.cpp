@@ -70,6 +70,9 @@ std::vector<std::string> ddl(const Step& step, db::Dialect dialect) {
     statements.push_back(sql);
     for (const auto& index : table->indexes)
       statements.push_back(ddl(CreateIndex{table->name, index}, dialect).front());
+    for (const auto& unique : table->partial_uniques)
+      statements.push_back("CREATE UNIQUE INDEX \"" + unique_name(table->name, unique.columns) + "\" ON \"" +
+                           table->name + "\" (" + quoted_list(unique.columns) + ") WHERE " + unique.where);
   } else if (auto* add = std::get_if<AddColumn>(&step)) {
     statements.push_back("ALTER TABLE \"" + add->table + "\" ADD COLUMN " +
                          column_sql(add->table, add->column, dialect));

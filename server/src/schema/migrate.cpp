@@ -17,8 +17,10 @@ void migrate(db::Database& database, const Catalog& catalog, const std::function
                                std::to_string(catalog.latest_version()) + ". Bitte Brixel aktualisieren.");
     for (const auto& migration : catalog.migrations()) {
       if (migration.version <= current) continue;
-      for (const auto& step : migration.steps)
+      for (const auto& step : migration.steps) {
         for (const auto& statement : ddl(step, session.dialect())) session.query(statement);
+        if (auto* fill = std::get_if<Fill>(&step)) fill->run(session);
+      }
       session.query("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, ?, CURRENT_TIMESTAMP)",
                     {static_cast<std::int64_t>(migration.version), migration.name,
 });

@@ -53,6 +53,14 @@ struct Check {
   std::string expression;
 };
 
+// A unique index over the rows where `where` holds (both engines read it the same way).
+// Named like a unique key, so both engines report its violations alike. The write guard
+// does not consult it: keep its columns out of what callers write.
+struct PartialUnique {
+  std::vector<std::string> columns;
+  std::string where;
+};
+
 struct Table {
   std::string name;
   std::vector<Column> columns;
@@ -60,6 +68,7 @@ struct Table {
   std::vector<std::vector<std::string>> uniques;
   std::vector<Check> checks;
   std::vector<std::vector<std::string>> indexes;
+  std::vector<PartialUnique> partial_uniques;
 
   const Column* column(std::string_view name) const;
 };
@@ -72,7 +81,13 @@ struct CreateIndex {
   std::string table;
   std::vector<std::string> columns;
 };
-using Step = std::variant<Table, AddColumn, CreateIndex>;
+// Rows a migration writes once, after its tables exist (e.g. one row per existing
+// organisation). Frozen with its migration: it must not follow later schema changes.
+struct Fill {
+  std::string what;
+  std::function<void(db::Session&)> run;
+};
+using Step = std::variant<Table, AddColumn, CreateIndex, Fill>;
 
 struct Migration {
   int version;
@@ -95,6 +110,7 @@ class Catalog {
   std::map<std::string, Table, std::less<>> tables_;
 };
 
+// The DDL of a step (none for a Fill).
 std::vector<std::string> ddl(const Step& step, db::Dialect dialect);
 std::string unique_name(const std::string& table, const std::vector<std::string>& columns);
 std::string index_name(const std::string& table, const std::vector<std::string>& columns);

@@ -232,7 +232,9 @@ db::Value value_from_text(const schema::Column& column, std::string_view text) {
       double value = 0;
       std::string trimmed(text);
       auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-      if (error != std::errc() || end != trimmed.data() + trimmed.size()) invalid(column.type, text);
+      // NaN and infinities are no amounts: never stored.
+      if (error != std::errc() || end != trimmed.data() + trimmed.size() || !std::isfinite(value))
+        invalid(column.type, text);
       return value;
     }
     case Type::boolean: {
@@ -281,7 +283,7 @@ db::Value value_from_json(const schema::Column& column, const boost::json::value
       }
       return value_from_text(column, json_scalar_text(value));
     case Type::number:
-      if (value.is_number()) return value.to_number<double>();
+      if (value.is_number() && std::isfinite(value.to_number<double>())) return value.to_number<double>();
       return value_from_text(column, json_scalar_text(value));
     default:
       if (value.is_object() || value.is_array()) invalid(column.type, boost::json::serialize(value));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "api/error.hpp"
 #include "schema/values.hpp"
 
 namespace brixel::schema {
@@ -62,6 +63,20 @@ TEST(StoredValues, JsonOutputByColumnType) {
   out += ',';
   append_json(out, schema::Type::date, db::Value{db::Null{}});
   EXPECT_EQ(out, R"(true,10,0.1,{"a":[1]},"Zeile\n\"zwei\"\u0001",null)");
+}
+
+TEST(StoredValues, NumbersAreFiniteOrRefused) {
+  Column number = col("area_m2", Type::number);
+  EXPECT_EQ(value_from_json(number, boost::json::parse("12.5")), db::Value{12.5});
+  EXPECT_EQ(value_from_json(number, boost::json::parse(R"("7")")), db::Value{7.0});
+  for (const char* bad : {R"("NaN")", R"("nan")", R"("-Infinity")", R"("inf")", R"("abc")", R"("")", "1e999"}) {
+    try {
+      value_from_json(number, boost::json::parse(bad));
+      ADD_FAILURE() << bad << " was stored";
+    } catch (const api::ApiException& error) {
+      EXPECT_EQ(error.error.code, "22P02") << bad;
+    }
+  }
 }
 
 }  // namespace brixel::schema

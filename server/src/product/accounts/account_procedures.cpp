@@ -2,6 +2,7 @@
 
 #include "api/error.hpp"
 #include "auth/rate_limit.hpp"
+#include "product/projects/pseudo_project.hpp"
 #include "rpc/params.hpp"
 #include "schema/values.hpp"
 #include "util/crypto.hpp"
@@ -80,6 +81,7 @@ boost::json::value create_org_for_admin(Call& call) {
        text_or_null(trimmed(text_param(call, "p_phone", false))),
        text_or_null(trimmed(text_param(call, "p_email", false))),
        text_or_null(trimmed(text_param(call, "p_ceo", false))), schema::now_timestamp()});
+  projects::create_pseudo_project(call.session, id);
   join(call, id, "admin", user_name);
   return boost::json::string(id);
 }
