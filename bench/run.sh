@@ -10,6 +10,7 @@ BUILD="$ROOT/build"
 NATIVE="${BRIXEL_BUILD_DIR:-$BUILD/native}"
 SERVER_BIN="$NATIVE/server/brixel-server"
 TOOL="$NATIVE/bench/data_api"
+HOURS_TOOL="$NATIVE/bench/hours_bench"
 OUT="$BUILD/bench"
 
 ROWS="${BRIXEL_BENCH_ROWS:-5000}"
@@ -20,7 +21,7 @@ LOAD_CONNECTIONS=32
 say() { printf '\033[1m[bench]\033[0m %s\n' "$*" >&2; }
 fail() { say "FEHLER: $*"; exit 1; }
 
-for binary in "$SERVER_BIN" "$TOOL"; do
+for binary in "$SERVER_BIN" "$TOOL" "$HOURS_TOOL"; do
   [[ -x "$binary" ]] || fail "$binary fehlt (./brixel build)"
 done
 
@@ -118,7 +119,9 @@ measure_engine() {
   local seeded
   seeded=$("$TOOL" seed --data-dir "$data" --rows "$ROWS" "${db_args[@]}")
   eval "$seeded"
-  say "$label: $ROWS Zeilen in time_entries angelegt"
+  seeded=$("$HOURS_TOOL" seed --data-dir "$data" "${db_args[@]}")
+  eval "$seeded"
+  say "$label: $ROWS Zeilen in time_entries angelegt, dazu ein Betrieb mit 50 Personen und ihrem März"
   start_server "$data" "${db_args[@]}"
   sleep 1
   R[$name.rss_idle]=$(rss_kib "$SERVER_PID" VmRSS)
@@ -149,6 +152,15 @@ measure_engine() {
   R[$name.rss_peak]=$(rss_kib "$SERVER_PID" VmHWM)
   R[$name.row_bytes]=$(wc -c <"$WORK/static/$name.json")
   echo "  brixel-server: ${R[$name.rps]} requests/s, p99 ${R[$name.p99]} ms (${R[$name.row_bytes]} bytes)"
+
+  echo
+  echo "== 4. Hours: crew save and Operations month list vs. raw engine ($label) =="
+  "$HOURS_TOOL" run --data-dir "$data" --port "$SERVER_PORT" --org "$HOURS_ORG" --user "$HOURS_USER" \
+    --people "$HOURS_PEOPLE" --key "$KEY" --token "$HOURS_TOKEN" --out "$WORK/hours-$name.env" "${db_args[@]}"
+  # shellcheck disable=SC1090
+  source "$WORK/hours-$name.env"
+  R[$name.crew]="$CREW_SERVER_MS ms / $CREW_RAW_MS ms = ${CREW_RATIO}x"
+  R[$name.month]="$MONTH_SERVER_MS ms / $MONTH_RAW_MS ms = ${MONTH_RATIO}x"
   stop_server
 }
 
@@ -227,6 +239,8 @@ engine_rows() {
   row "  Server RSS idle (after start + seed)" "$idle MB" "< 100 MB" "$(verdict "$idle" "<" 100)"
   row "  Server RSS right after the load" "$loaded MB" "< 100 MB" "$(verdict "$loaded" "<" 100)"
   row "  Server peak RSS (VmHWM)" "$peak MB" "< 100 MB" "$(verdict "$peak" "<" 100)"
+  row "  Crew save 30 x 3, server / raw (median)" "${R[$name.crew]}" "" ""
+  row "  Month list 50 people, server / raw (median)" "${R[$name.month]}" "" ""
 }
 
 mkdir -p "$OUT"
