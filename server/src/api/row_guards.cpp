@@ -23,8 +23,9 @@ void check_guards(db::Session& session, const Policy& policy, const Caller& call
       params.push_back(id);
     }
     // Identifiers come from the policy set, never from the request.
-    auto broken = session.query("SELECT COUNT(*) FROM \"" + policy.source_table + "\" AS g0 WHERE g0.id IN (" + in +
-                                    ") AND NOT COALESCE(" + check + ", FALSE)",
+    // Parameters in the order of the text: the guard's, then the ids.
+    auto broken = session.query("SELECT COUNT(*) FROM \"" + policy.source_table + "\" AS g0 WHERE NOT COALESCE(" + check +
+                                    ", FALSE) AND g0.id IN (" + in + ")",
                                 params);
     if (broken.integer(0, 0).value_or(0) > 0) fail(guard.status, guard.code, guard.message);
   }

@@ -84,8 +84,9 @@ bool any_broken(const rpc::Call& call, const std::string& predicate, const std::
   db::Params params;
   std::string check = api::write_rule(predicate, call.caller, "e0", params);
   std::string in = in_list(ids, params);
+  // Parameters in the order of the text: the predicate's, then the ids.
   auto result = call.session.query(
-      "SELECT COUNT(*) FROM time_entries AS e0 WHERE e0.id IN (" + in + ") AND NOT COALESCE(" + check + ", FALSE)",
+      "SELECT COUNT(*) FROM time_entries AS e0 WHERE NOT COALESCE(" + check + ", FALSE) AND e0.id IN (" + in + ")",
       params);
   return result.integer(0, 0).value_or(0) > 0;
 }

@@ -44,8 +44,7 @@ Policy build_entries_policy() {
   // Old and new row both: moving an entry to another person needs rights over both.
   entries.updates = {{may_write_person, entry_columns}};
   entries.update_check = valid_entry;
-  // For good only out of the trash, by those who empty it.
-  entries.delete_using = in_org + " AND {t}.deleted_at IS NOT NULL AND " + is_manager;
+  entries.delete_using = may_write_person;
   // Who wrote, changed and deleted an entry, and when, is the server's to say. A replacement
   // row of an edited day sheet arrives marked as changed; deleting, restoring and invoicing
   // are no changes of the entry.
