@@ -70,7 +70,7 @@ std::optional<std::string> lueckenText(const std::vector<FormEntry>& entries) {
     auto start = minutesOf(e.from), end = minutesOf(e.to);
     if (start && end) spans.emplace_back(*start, *end);
   }
-  std::ranges::sort(spans);
+  std::sort(spans.begin(), spans.end());
   std::vector<std::string> gaps;
   int reached = spans.empty() ? 0 : spans[0].second;
   for (std::size_t i = 1; i < spans.size(); ++i) {

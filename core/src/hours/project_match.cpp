@@ -33,7 +33,7 @@ char32_t lower(char32_t c) {
 
 std::u32string normalized(std::string_view s) {
   std::u32string out = codePoints(text::trim(s));
-  std::ranges::transform(out, out.begin(), lower);
+  std::transform(out.begin(), out.end(), out.begin(), lower);
   return out;
 }
 

@@ -26,7 +26,8 @@ TEST(Migrations, ApplyOnceAndRefuseNewerDatabase) {
   migrate(*database, catalog);  // idempotent
   database->write([&](db::Session& session) {
     auto count = session.query("SELECT COUNT(*) FROM schema_migrations").integer(0, 0);
-    EXPECT_EQ(count, catalog.latest_version());
+    // Each migration once; versions may leave gaps.
+    EXPECT_EQ(count, static_cast<std::int64_t>(catalog.migrations().size()));
     session.query("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, 'future', 'x')",
                   {static_cast<std::int64_t>(catalog.latest_version() + 1)});
   });
