@@ -45,9 +45,18 @@ struct ServerColumn {
   bool (*exempt)(const Caller&) = nullptr;
 };
 
-struct Lock {
-  std::string predicate;  // true for a row locked for the caller
+// An invariant of stored rows that no write may break (a closed month, a billed entry),
+// refused with its own status and message on every write path: the rows an update or delete
+// touches are checked before the write, inserted and updated rows after it.
+struct RowGuard {
+  std::string predicate;
+  unsigned status = 403;
+  std::string code = "42501";
   std::string message;
+  bool before = true;  // rows as they were (update, delete)
+  bool after = true;   // rows as written (insert, update)
+  // An update of nothing but these columns is not checked.
+  std::set<std::string> free_columns;
 };
 
 struct ServerColumns {
@@ -68,9 +77,7 @@ struct Policy {
   // Columns replaced by an expression for reading (masking).
   std::map<std::string, std::string> masks;
   ServerColumns server_columns;
-  // Rows the caller may no longer change (a closed month): a write that meets one, as it
-  // was or as it would become, is refused with the lock's message.
-  std::vector<Lock> locks;
+  std::vector<RowGuard> guards;
 };
 
 // Every table and view of the API, built once at start and handed to the engine (REST,

@@ -4,6 +4,7 @@
 
 #include "api/error.hpp"
 #include "api/policy_compiler.hpp"
+#include "api/row_guards.hpp"
 #include "rest/server_columns.hpp"
 #include "rest/write_guard.hpp"
 #include "schema/values.hpp"
@@ -69,30 +70,6 @@ void check_rows(const BuildContext& context, db::Session& session, const Resourc
   if (result.integer(0, 0).value_or(0) > 0) refuse_row(resource);
 }
 
-// Refuses the write when a row that `targets` selects (a condition on alias t0, with its
-// parameters) is locked for the caller, with the lock's own message.
-void check_locks(const BuildContext& context, db::Session& session, const Resource& resource,
-                 const std::string& targets, const db::Params& target_params) {
-  for (const auto& lock : resource.policy->locks) {
-    db::Params params = target_params;
-    std::string locked = api::write_rule(lock.predicate, context.caller, "t0", params);
-    if (!session.query("SELECT 1 FROM " + quote_identifier(resource.table->name) + " AS t0 WHERE " + targets +
-                           " AND COALESCE(" + locked + ", FALSE) LIMIT 1",
-                       params)
-             .empty())
-      api::fail(403, "42501", lock.message);
-  }
-}
-
-void check_locks(const BuildContext& context, db::Session& session, const Resource& resource,
-                 const std::vector<std::string>& ids) {
-  if (ids.empty() || resource.policy->locks.empty()) return;
-  db::Params params;
-  std::string in = ids_condition(resource, ids, params);
-  in.replace(in.find("{t}"), 3, "t0");
-  check_locks(context, session, resource, in, params);
-}
-
 // The update rules that allow changing every one of `columns`, OR-ed.
 std::string update_using(const BuildContext& context, const Resource& resource,
                          const std::set<std::string>& columns, db::Params& params) {
@@ -139,6 +116,17 @@ std::set<std::string> changed_columns(const BuildContext& context, db::Session& 
     if (!same) changed.insert(names[i]);
   }
   return changed;
+}
+
+// Keys of the rows (alias t0) matching `where`.
+std::vector<std::string> matching_ids(db::Session& session, const Resource& resource, const std::string& where,
+                                      const db::Params& params) {
+  auto result = session.query("SELECT t0." + quote_identifier(primary_key(resource)) + " FROM " +
+                                  quote_identifier(resource.table->name) + " AS t0 WHERE " + where,
+                              params);
+  std::vector<std::string> ids;
+  for (std::size_t r = 0; r < result.rows.size(); ++r) ids.push_back(result.text(r, 0).value_or(""));
+  return ids;
 }
 
 std::string visible(const BuildContext& context, const Resource& resource, db::Params& params) {
@@ -219,7 +207,7 @@ void merge_into(const BuildContext& context, db::Session& session, const Resourc
                     params)
           .empty())
     refuse_row(resource);
-  check_locks(context, session, resource, {id});
+  api::check_guards(session, *resource.policy, context.caller, api::GuardMoment::before, {id}, changing);
   Object changes;
   for (const auto& name : changing) changes[name] = sent.at(name);
   StoredRow values = stored_values(resource, update_values(*resource.policy, server, changes));
@@ -229,9 +217,9 @@ void merge_into(const BuildContext& context, db::Session& session, const Resourc
     std::string set = set_list(values, set_params);
     set_params.push_back(id);
     session.query("UPDATE " + table + " SET " + set + " WHERE " + pk + " = ?", set_params);
+    api::check_guards(session, *resource.policy, context.caller, api::GuardMoment::after, {id}, changing);
   }
   check_rows(context, session, resource, resource.policy->update_check, {id});
-  check_locks(context, session, resource, {id});
 }
 
 }  // namespace
@@ -308,7 +296,7 @@ std::vector<std::string> insert_rows(const BuildContext& context, db::Session& s
     auto key = row.find(primary_key(resource));
     std::string id = key == row.end() ? std::string() : text_of(key->second);
     check_rows(context, session, resource, policy.insert_check, {id});
-    check_locks(context, session, resource, {id});
+    api::check_guards(session, policy, context.caller, api::GuardMoment::after, {id});
     ids.push_back(id);
   }
   return ids;
@@ -333,7 +321,9 @@ std::vector<std::string> update_rows(const BuildContext& context, db::Session& s
   if (!query.where.items.empty())
     where += " AND " + build_filter_sql(context, resource, "t0", query.where, where_params);
   WriteGuard(context, session, resource).check_update(values, where, where_params);
-  check_locks(context, session, resource, where, where_params);
+  if (!resource.policy->guards.empty())
+    api::check_guards(session, *resource.policy, context.caller, api::GuardMoment::before,
+                      matching_ids(session, resource, where, where_params), columns);
 
   db::Params params;
   std::string set = set_list(values, params);
@@ -345,7 +335,7 @@ std::vector<std::string> update_rows(const BuildContext& context, db::Session& s
   std::vector<std::string> ids;
   for (std::size_t r = 0; r < result.rows.size(); ++r) ids.push_back(result.text(r, 0).value_or(""));
   check_rows(context, session, resource, resource.policy->update_check, ids);
-  check_locks(context, session, resource, ids);
+  api::check_guards(session, *resource.policy, context.caller, api::GuardMoment::after, ids, columns);
   return ids;
 }
 
@@ -358,12 +348,8 @@ std::vector<std::string> rows_to_delete(const BuildContext& context, db::Session
   where += " AND " + visible(context, resource, params);
   if (!query.where.items.empty())
     where += " AND " + build_filter_sql(context, resource, "t0", query.where, params);
-  auto result = session.query("SELECT t0." + quote_identifier(primary_key(resource)) + " FROM " +
-                                  quote_identifier(resource.table->name) + " AS t0 WHERE " + where,
-                              params);
-  std::vector<std::string> ids;
-  for (std::size_t r = 0; r < result.rows.size(); ++r) ids.push_back(result.text(r, 0).value_or(""));
-  check_locks(context, session, resource, ids);
+  std::vector<std::string> ids = matching_ids(session, resource, where, params);
+  api::check_guards(session, *resource.policy, context.caller, api::GuardMoment::before, ids);
   return ids;
 }
 

@@ -74,9 +74,11 @@ void add_policies(api::PolicySet& all) {
   absences.update_check = own_or_managed + " AND " + person_in_org;
   // Removing for good is the trash's business, for admins.
   absences.delete_using = in_org + " AND " + is_admin;
-  absences.locks = {{closed_month_lock(),
-                     "Dieser Monat wurde abgeschlossen – Abwesenheiten sind nicht mehr änderbar. Bitte wende dich an "
-                     "den Chef."}};
+  api::RowGuard month_open;
+  month_open.predicate = "NOT COALESCE(" + closed_month_lock() + ", FALSE)";
+  month_open.message =
+      "Dieser Monat wurde abgeschlossen – Abwesenheiten sind nicht mehr änderbar. Bitte wende dich an den Chef.";
+  absences.guards = {month_open};
 
   // Deleting and restoring are no edits of the request.
   const std::set<std::string> no_edit = {"deleted_at"};
