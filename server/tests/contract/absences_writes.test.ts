@@ -160,6 +160,27 @@ describe('input rules', () => {
   });
 });
 
+describe('holiday settings of the business', () => {
+  test.each([
+    ['a federal state that does not exist', { bundesland: 'XX' }, 'Dieses Bundesland gibt es nicht.'],
+    ['vacation days above 365', { vacation_days_per_year: 366 }, 'Urlaubstage pro Jahr: bitte eine Zahl von 0 bis 365.'],
+    ['negative vacation days', { vacation_days_per_year: -1 }, 'Urlaubstage pro Jahr: bitte eine Zahl von 0 bis 365.'],
+  ] as const)('%s is refused in words, nothing changed', async (_, bad, message) => {
+    const before = (await b.owner.client.from('organizations').select('bundesland, vacation_days_per_year').single()).data;
+    const { error, status } = await b.owner.client.from('organizations').update(bad).eq('id', b.org);
+    expect(status).toBe(400);
+    expect(error?.message).toBe(message);
+    expect((await b.owner.client.from('organizations').select('bundesland, vacation_days_per_year').single()).data).toEqual(before);
+  });
+
+  test('a known state, no state and the bounds are taken', async () => {
+    for (const change of [{ bundesland: 'SN' }, { bundesland: null }, { vacation_days_per_year: 0 }, { vacation_days_per_year: 365 }]) {
+      const { error } = await b.owner.client.from('organizations').update(change).eq('id', b.org);
+      expect(error).toBeNull();
+    }
+  });
+});
+
 describe('month lock', () => {
   // February 2026 of the member is closed; the lock setting decides whether that counts.
   beforeAll(async () => {
