@@ -1,6 +1,6 @@
 #pragma once
-// Pieces the measuring tools of bench/ share: arguments, a keep-alive HTTP client, medians,
-// and the raw engines running the server's own SQL.
+// Pieces the measuring tools share: arguments, a keep-alive HTTP client, timing figures, a
+// plain SQLite connection and the raw engines' run of a statement the server builds.
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -51,7 +51,6 @@ struct Args {
   unsigned short port() const { return static_cast<unsigned short>(std::stoi(get("port"))); }
 };
 
-
 inline std::string read_first_line(const std::string& path) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("cannot read " + path);
@@ -86,7 +85,23 @@ class Client {
 
   bhttp::response<bhttp::string_body> get(const std::string& target, const std::string& key = {},
                                           const std::string& token = {}) {
-    bhttp::request<bhttp::empty_body> request{bhttp::verb::get, target, 11};
+    bhttp::request<bhttp::string_body> request{bhttp::verb::get, target, 11};
+    return send(request, key, token);
+  }
+
+  // A JSON body, e.g. a procedure's parameters.
+  bhttp::response<bhttp::string_body> post(const std::string& target, const std::string& key, const std::string& token,
+                                           std::string body) {
+    bhttp::request<bhttp::string_body> request{bhttp::verb::post, target, 11};
+    request.set(bhttp::field::content_type, "application/json");
+    request.body() = std::move(body);
+    request.prepare_payload();
+    return send(request, key, token);
+  }
+
+ private:
+  bhttp::response<bhttp::string_body> send(bhttp::request<bhttp::string_body>& request, const std::string& key,
+                                           const std::string& token) {
     request.set(bhttp::field::host, "127.0.0.1");
     if (!key.empty()) request.set("apikey", key);
     if (!token.empty()) request.set(bhttp::field::authorization, "Bearer " + token);
@@ -111,7 +126,6 @@ class Client {
     return response;
   }
 
- private:
   asio::io_context io_;
   tcp::socket socket_;
   beast::flat_buffer buffer_;
@@ -172,7 +186,7 @@ class RawPage {
 // SQLite: prepared and bound once, then stepped; the fastest a caller of the engine gets.
 class RawSqlitePage final : public RawPage {
  public:
-  RawSqlitePage(const std::string& path, const rest::SelectPlan& plan)
+  RawSqlitePage(const std::string& path, const brixel::rest::SelectPlan& plan)
       : db_(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX), statement_(db_.prepare(plan.sql)) {
     for (std::size_t i = 0; i < plan.params.size(); ++i) bind(statement_, static_cast<int>(i + 1), plan.params[i]);
   }
@@ -206,11 +220,11 @@ class RawSqlitePage final : public RawPage {
   }
 
  private:
-  static void bind(sqlite3_stmt* statement, int index, const db::Value& value) {
+  static void bind(sqlite3_stmt* statement, int index, const brixel::db::Value& value) {
     std::visit(
         [&](const auto& v) {
           using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, db::Null>) sqlite3_bind_null(statement, index);
+          if constexpr (std::is_same_v<T, brixel::db::Null>) sqlite3_bind_null(statement, index);
           else if constexpr (std::is_same_v<T, std::int64_t>) sqlite3_bind_int64(statement, index, v);
           else if constexpr (std::is_same_v<T, double>) sqlite3_bind_double(statement, index, v);
           else if constexpr (std::is_same_v<T, bool>) sqlite3_bind_int(statement, index, v ? 1 : 0);
@@ -226,7 +240,7 @@ class RawSqlitePage final : public RawPage {
 // PostgreSQL: libpq, prepared once, executed in text mode, every value read with PQgetvalue.
 class RawPostgresPage final : public RawPage {
  public:
-  RawPostgresPage(const std::string& url, const rest::SelectPlan& plan) {
+  RawPostgresPage(const std::string& url, const brixel::rest::SelectPlan& plan) {
     connection_ = PQconnectdb(url.c_str());
     if (PQstatus(connection_) != CONNECTION_OK) {
       std::string message = PQerrorMessage(connection_);
@@ -236,7 +250,7 @@ class RawPostgresPage final : public RawPage {
     // The server's sessions run in UTC with ISO dates; the raw side prints the same texts.
     check(PQexec(connection_, "SET TIME ZONE 'UTC'; SET datestyle = ISO"), PGRES_COMMAND_OK);
     for (const auto& value : plan.params) {
-      if (std::holds_alternative<db::Null>(value)) {
+      if (std::holds_alternative<brixel::db::Null>(value)) {
         texts_.emplace_back();
         continue;
       }
@@ -250,8 +264,8 @@ class RawPostgresPage final : public RawPage {
       }
     }
     for (std::size_t i = 0; i < plan.params.size(); ++i)
-      values_.push_back(std::holds_alternative<db::Null>(plan.params[i]) ? nullptr : texts_[i].c_str());
-    check(PQprepare(connection_, "page", db::number_placeholders(plan.sql).c_str(), static_cast<int>(values_.size()),
+      values_.push_back(std::holds_alternative<brixel::db::Null>(plan.params[i]) ? nullptr : texts_[i].c_str());
+    check(PQprepare(connection_, "page", brixel::db::number_placeholders(plan.sql).c_str(), static_cast<int>(values_.size()),
                     nullptr),
           PGRES_COMMAND_OK);
   }

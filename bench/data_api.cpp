@@ -17,12 +17,15 @@
 #include <memory>
 #include <thread>
 
+#include "bench_tools.hpp"
+
 #include "api/caller.hpp"
 #include "auth/jwt.hpp"
-#include "bench_tools.hpp"
+#include "db/database.hpp"
 #include "product/area.hpp"
 #include "rest/query.hpp"
 #include "rest/resource.hpp"
+#include "rest/sql_builder.hpp"
 #include "schema/schema.hpp"
 #include "util/crypto.hpp"
 
@@ -208,6 +211,7 @@ int fetch(const Args& args) {
 }
 
 // ---- page ----
+
 
 int page(const Args& args) {
   // The server's allocator settings (server/src/main.cpp), so the in-process layers run as

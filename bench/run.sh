@@ -11,6 +11,7 @@ NATIVE="${BRIXEL_BUILD_DIR:-$BUILD/native}"
 SERVER_BIN="$NATIVE/server/brixel-server"
 TOOL="$NATIVE/bench/data_api"
 PROJECT_TOOL="$NATIVE/bench/project_load"
+HOURS_TOOL="$NATIVE/bench/hours_bench"
 OUT="$BUILD/bench"
 
 ROWS="${BRIXEL_BENCH_ROWS:-5000}"
@@ -21,7 +22,7 @@ LOAD_CONNECTIONS=32
 say() { printf '\033[1m[bench]\033[0m %s\n' "$*" >&2; }
 fail() { say "FEHLER: $*"; exit 1; }
 
-for binary in "$SERVER_BIN" "$TOOL" "$PROJECT_TOOL"; do
+for binary in "$SERVER_BIN" "$TOOL" "$PROJECT_TOOL" "$HOURS_TOOL"; do
   [[ -x "$binary" ]] || fail "$binary fehlt (./brixel build)"
 done
 
@@ -130,6 +131,9 @@ measure_engine() {
   say "$label: $ROWS Zeilen in time_entries angelegt"
   "$PROJECT_TOOL" seed --data-dir "$data" --org "$ORG" --user "$USER_ID" "${db_args[@]}"
   say "$label: Projektspeicher angelegt (2000 Projekte, 20000 Listenzeilen, 200 Ordner)"
+  seeded=$("$HOURS_TOOL" seed --data-dir "$data" "${db_args[@]}")
+  eval "$seeded"
+  say "$label: dazu ein Betrieb mit 50 Personen und ihrem März"
   start_server "$data" "${db_args[@]}"
   sleep 1
   R[$name.rss_idle]=$(rss_kib "$SERVER_PID" VmRSS)
@@ -160,6 +164,15 @@ measure_engine() {
   "$PROJECT_TOOL" measure --data-dir "$data" --port "$SERVER_PORT" --org "$ORG" --user "$USER_ID" --key "$KEY" \
     --token "$TOKEN" --out "$WORK/load-$name.env" --seconds 30 "${db_args[@]}"
   read_results "$name" "$WORK/load-$name.env"
+
+  echo
+  echo "== 5. Hours: crew save and Operations month list vs. raw engine ($label) =="
+  "$HOURS_TOOL" run --data-dir "$data" --port "$SERVER_PORT" --org "$HOURS_ORG" --user "$HOURS_USER" \
+    --people "$HOURS_PEOPLE" --key "$KEY" --token "$HOURS_TOKEN" --out "$WORK/hours-$name.env" "${db_args[@]}"
+  # shellcheck disable=SC1090
+  source "$WORK/hours-$name.env"
+  R[$name.crew]="$CREW_SERVER_MS ms / $CREW_RAW_MS ms = ${CREW_RATIO}x"
+  R[$name.month]="$MONTH_SERVER_MS ms / $MONTH_RAW_MS ms = ${MONTH_RATIO}x"
   stop_server
 }
 
@@ -242,6 +255,8 @@ engine_rows() {
   row "  Project store load, raw engine (median)" "${R[$name.load_raw_ms]} ms" "" ""
   row "    ratio HTTP / raw" "${R[$name.load_ratio]}x" "" ""
   row "    requests per load (2001 projects)" "${R[$name.load_requests]}" "" ""
+  row "  Crew save 30 x 3, server / raw (median)" "${R[$name.crew]}" "" ""
+  row "  Month list 50 people, server / raw (median)" "${R[$name.month]}" "" ""
 }
 
 mkdir -p "$OUT"

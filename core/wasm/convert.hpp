@@ -76,6 +76,17 @@ inline std::optional<calendar::LocalDateTime> optionalDateFrom(const val& d) {
   return d.as<calendar::LocalDateTime>();
 }
 
+// A "YYYY-MM-DD" text or a wall-clock object; nothing for null, undefined or an unreadable text.
+inline std::optional<calendar::LocalDateTime> dateOrTextFrom(const val& d) {
+  if (d.isString()) return calendar::parseDateStr(d.as<std::string>());
+  return optionalDateFrom(d);
+}
+
+// The whole numbers of a JS array; other items read as -1.
+inline std::vector<int> intsFrom(const val& list) {
+  return listFrom(list, [](const val& v, unsigned) { return v.isNumber() ? static_cast<int>(v.as<double>()) : -1; });
+}
+
 // Rules that read a date either as "YYYY-MM-DD" text or as a wall-clock object.
 template <typename Rule>
 auto withDateOrText(const val& d, Rule rule) {

@@ -1,9 +1,7 @@
 // Application-wide stores that later areas fill; mounted here in their fixed order.
 import { createContext, useContext, useMemo, useState, type ReactNode } from 'react';
 
-export function ProjectProvider({ children }: { children: ReactNode }) {
-  return <>{children}</>;
-}
+export { ProjectProvider } from '../projects/store/ProjectProvider';
 
 export function PrivateProjectProvider({ children }: { children: ReactNode }) {
   return <>{children}</>;

@@ -3,8 +3,10 @@
 import './ui.css';
 
 export { FehlerBox } from './FehlerBox';
+export { Fenster } from './Fenster';
 export { Auswahl, Eingabe, Feld, PasswortEingabe } from './Feld';
 export { DoppelChevron, Icon } from './Icon';
 export { Knopf } from './Knopf';
+export { LadeFehlerHinweis } from './LadeFehlerHinweis';
 export { Schalter } from './Schalter';
 export { Spinner } from './Spinner';

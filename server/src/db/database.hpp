@@ -24,6 +24,7 @@ struct DbError : std::runtime_error {
   std::string message;
   std::string details;
   std::string hint;
+  std::string constraint;  // the violated check constraint's name, when there is one
 };
 
 // One connection inside one transaction. Placeholders are written as `?`;

@@ -38,7 +38,9 @@ DbError error_from(PGresult* result, PGconn* connection) {
   std::string message = field(PG_DIAG_MESSAGE_PRIMARY);
   if (message.empty()) message = PQerrorMessage(connection);
   if (state.empty()) state = "08006";
-  return DbError(state, message, field(PG_DIAG_MESSAGE_DETAIL), field(PG_DIAG_MESSAGE_HINT));
+  DbError error(state, message, field(PG_DIAG_MESSAGE_DETAIL), field(PG_DIAG_MESSAGE_HINT));
+  if (state == "23514") error.constraint = field(PG_DIAG_CONSTRAINT_NAME);
+  return error;
 }
 
 class PgConnection final : public Session {

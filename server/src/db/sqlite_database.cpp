@@ -217,8 +217,9 @@ class SqliteConnection final : public Session {
                                   "\" violates not-null constraint");
     }
     if (message.starts_with(check)) {
-      return DbError("23514", "new row violates check constraint \"" +
-                                  message.substr(check.size()) + "\"");
+      DbError error("23514", "new row violates check constraint \"" + message.substr(check.size()) + "\"");
+      error.constraint = message.substr(check.size());
+      return error;
     }
     if (message.find("FOREIGN KEY constraint failed") != std::string::npos)
       return DbError("23503", "insert or update violates foreign key constraint");

@@ -1,3 +1,4 @@
+#include "product/absences/area.hpp"
 #include "product/accounts/area.hpp"
 #include "product/activity/area.hpp"
 #include "product/files/area.hpp"
@@ -15,6 +16,7 @@ const std::vector<Area>& areas() {
       time::area(),
       files::area(),
       projects::area(),
+      absences::area(),
       activity::area(),
       support::area(),
       notifications::area(),

@@ -201,7 +201,13 @@ http::Response handle_rest(const RestServices& services, const http::Incoming& i
   } catch (const api::ApiException& error) {
     return api::error_response(request, error.error);
   } catch (const db::DbError& error) {
-    return api::error_response(request, api::from_db_error(error));
+    api::ApiError answer = api::from_db_error(error);
+    // A check that explains itself answers in the product's words; the engine's stay in details.
+    if (const schema::Check* check = services.catalog.check(error.constraint); check && !check->message.empty()) {
+      answer.details = answer.message;
+      answer.message = check->message;
+    }
+    return api::error_response(request, answer);
   }
 }
 

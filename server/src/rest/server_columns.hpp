@@ -11,10 +11,15 @@ namespace brixel::rest {
 struct ServerValues {
   std::string user_id;  // the caller; empty stores null
   std::string now;      // one instant for the whole request
+  // Decides which columns spare the caller (ServerColumn::exempt); none: every column applies.
+  const api::Caller* caller = nullptr;
 };
 
 // The client's row without the server's columns.
-boost::json::object client_columns(const api::Policy& policy, const boost::json::object& row);
+boost::json::object client_columns(const api::Policy& policy, const ServerValues& server,
+                                   const boost::json::object& row);
+// The columns an insert by this caller takes from the server.
+std::vector<std::string> insert_server_columns(const api::Policy& policy, const ServerValues& server);
 // A row to insert: the client's columns plus the server's.
 boost::json::object insert_values(const api::Policy& policy, const ServerValues& server,
                                   const boost::json::object& row);

@@ -4,6 +4,7 @@
 
 #include "api/error.hpp"
 #include "api/policy_compiler.hpp"
+#include "api/row_guards.hpp"
 #include "rest/server_columns.hpp"
 #include "rest/write_guard.hpp"
 #include "schema/values.hpp"
@@ -117,6 +118,17 @@ std::set<std::string> changed_columns(const BuildContext& context, db::Session& 
   return changed;
 }
 
+// Keys of the rows (alias t0) matching `where`.
+std::vector<std::string> matching_ids(db::Session& session, const Resource& resource, const std::string& where,
+                                      const db::Params& params) {
+  auto result = session.query("SELECT t0." + quote_identifier(primary_key(resource)) + " FROM " +
+                                  quote_identifier(resource.table->name) + " AS t0 WHERE " + where,
+                              params);
+  std::vector<std::string> ids;
+  for (std::size_t r = 0; r < result.rows.size(); ++r) ids.push_back(result.text(r, 0).value_or(""));
+  return ids;
+}
+
 std::string visible(const BuildContext& context, const Resource& resource, db::Params& params) {
   return read_predicate_sql(context, resource, "t0", params);
 }
@@ -195,6 +207,7 @@ void merge_into(const BuildContext& context, db::Session& session, const Resourc
                     params)
           .empty())
     refuse_row(resource);
+  api::check_guards(session, *resource.policy, context.caller, api::GuardMoment::before, {id}, changing);
   Object changes;
   for (const auto& name : changing) changes[name] = sent.at(name);
   StoredRow values = stored_values(resource, update_values(*resource.policy, server, changes));
@@ -204,6 +217,7 @@ void merge_into(const BuildContext& context, db::Session& session, const Resourc
     std::string set = set_list(values, set_params);
     set_params.push_back(id);
     session.query("UPDATE " + table + " SET " + set + " WHERE " + pk + " = ?", set_params);
+    api::check_guards(session, *resource.policy, context.caller, api::GuardMoment::after, {id}, changing);
   }
   check_rows(context, session, resource, resource.policy->update_check, {id});
 }
@@ -230,13 +244,13 @@ std::vector<std::string> insert_rows(const BuildContext& context, db::Session& s
                                      const Preferences& preferences, const boost::json::value& body) {
   require_writable(resource, "insert into");
   const api::Policy& policy = *resource.policy;
-  const ServerValues server{context.caller.user_id, schema::now_timestamp()};
+  const ServerValues server{context.caller.user_id, schema::now_timestamp(), &context.caller};
   std::vector<Object> rows;  // with the server's columns
   std::vector<Object> sent;  // the client's own columns, for the update half of an upsert
   for (const auto* row : body_rows(body)) {
     rows.push_back(insert_values(policy, server, *row));
     if (policy.server_columns.derive) policy.server_columns.derive(context.caller, session, rows.back());
-    sent.push_back(client_columns(policy, *row));
+    sent.push_back(client_columns(policy, server, *row));
   }
   if (rows.empty()) return {};
 
@@ -248,7 +262,7 @@ std::vector<std::string> insert_rows(const BuildContext& context, db::Session& s
   };
   if (!query.columns.empty()) for (const auto& name : query.columns) add_column(name);
   else for (const auto& row : rows) for (const auto& [key, value] : row) add_column(key);
-  for (const auto& column : policy.server_columns.insert) add_column(column.column);
+  for (const auto& name : insert_server_columns(policy, server)) add_column(name);
   for (const auto& column : policy.server_columns.derived) add_column(column);
   // Generated defaults are filled here so both engines store the same text.
   for (const auto& column : resource.table->columns)
@@ -284,6 +298,7 @@ std::vector<std::string> insert_rows(const BuildContext& context, db::Session& s
     auto key = row.find(primary_key(resource));
     std::string id = key == row.end() ? std::string() : text_of(key->second);
     check_rows(context, session, resource, policy.insert_check, {id});
+    api::check_guards(session, policy, context.caller, api::GuardMoment::after, {id});
     ids.push_back(id);
   }
   return ids;
@@ -295,8 +310,8 @@ std::vector<std::string> update_rows(const BuildContext& context, db::Session& s
   require_writable(resource, "update");
   if (!body.is_object()) api::fail(400, "PGRST102", "Empty or invalid json");
   for (const auto& [key, value] : body.as_object()) writable_column(resource, key);
-  const ServerValues server{context.caller.user_id, schema::now_timestamp()};
-  Object sent = client_columns(*resource.policy, body.as_object());
+  const ServerValues server{context.caller.user_id, schema::now_timestamp(), &context.caller};
+  Object sent = client_columns(*resource.policy, server, body.as_object());
   StoredRow values = stored_values(resource, update_values(*resource.policy, server, sent));
   if (values.empty()) return {};
   std::set<std::string> columns;
@@ -308,6 +323,9 @@ std::vector<std::string> update_rows(const BuildContext& context, db::Session& s
   if (!query.where.items.empty())
     where += " AND " + build_filter_sql(context, resource, "t0", query.where, where_params);
   WriteGuard(context, session, resource).check_update(values, where, where_params);
+  if (!resource.policy->guards.empty())
+    api::check_guards(session, *resource.policy, context.caller, api::GuardMoment::before,
+                      matching_ids(session, resource, where, where_params), columns);
 
   db::Params params;
   std::string set = set_list(values, params);
@@ -319,6 +337,7 @@ std::vector<std::string> update_rows(const BuildContext& context, db::Session& s
   std::vector<std::string> ids;
   for (std::size_t r = 0; r < result.rows.size(); ++r) ids.push_back(result.text(r, 0).value_or(""));
   check_rows(context, session, resource, resource.policy->update_check, ids);
+  api::check_guards(session, *resource.policy, context.caller, api::GuardMoment::after, ids, columns);
   return ids;
 }
 
@@ -331,11 +350,8 @@ std::vector<std::string> rows_to_delete(const BuildContext& context, db::Session
   where += " AND " + visible(context, resource, params);
   if (!query.where.items.empty())
     where += " AND " + build_filter_sql(context, resource, "t0", query.where, params);
-  auto result = session.query("SELECT t0." + quote_identifier(primary_key(resource)) + " FROM " +
-                                  quote_identifier(resource.table->name) + " AS t0 WHERE " + where,
-                              params);
-  std::vector<std::string> ids;
-  for (std::size_t r = 0; r < result.rows.size(); ++r) ids.push_back(result.text(r, 0).value_or(""));
+  std::vector<std::string> ids = matching_ids(session, resource, where, params);
+  api::check_guards(session, *resource.policy, context.caller, api::GuardMoment::before, ids);
   return ids;
 }
 

@@ -44,6 +44,13 @@ const Table* Catalog::table(std::string_view name) const {
   return found == tables_.end() ? nullptr : &found->second;
 }
 
+const Check* Catalog::check(std::string_view name) const {
+  for (const auto& [table_name, table] : tables_)
+    for (const auto& check : table.checks)
+      if (check.name == name) return &check;
+  return nullptr;
+}
+
 int Catalog::latest_version() const { return migrations_.empty() ? 0 : migrations_.back().version; }
 
 std::string Catalog::constraint_name(const std::string& table,

@@ -51,6 +51,7 @@ Column col(std::string name, Type type);
 struct Check {
   std::string name;
   std::string expression;
+  std::string message;  // a refusal in the product's words; empty: the engine's wording
 };
 
 // A unique index over the rows where `where` holds (both engines read it the same way).
@@ -102,6 +103,8 @@ class Catalog {
   const Table* table(std::string_view name) const;
   const std::vector<Migration>& migrations() const { return migrations_; }
   int latest_version() const;
+  // The check constraint of that name, of any table.
+  const Check* check(std::string_view name) const;
   // Name of a unique key (or primary key) over these columns, as both engines report it.
   std::string constraint_name(const std::string& table, const std::vector<std::string>& columns) const;
 

@@ -132,6 +132,27 @@ describe('member rights on projects', () => {
     expect(soft.data?.deleted_by).toBe(b.polier.id);
   });
 
+  test('notes follow can_edit_project, to-dos stay open to everyone', async () => {
+    const b = await gruendeBetrieb(server, 'Zimmerei Notizen');
+    const colleague = await neuesProjekt(b.owner, { name: 'Fremdes' });
+    const own = await neuesProjekt(b.member, { name: 'Eigenes' });
+    const cases: Array<[string, Record<string, boolean>, string, boolean]> = [
+      ['by default', {}, colleague, true],
+      ['without can_edit_project', { can_edit_project: false }, colleague, false],
+      ['only own, colleague’s project', { only_own_projects: true }, colleague, false],
+      ['only own, own project', { only_own_projects: true }, own, true],
+    ];
+    for (const [name, rights, project, allowed] of cases) {
+      setMemberPermissions(server, b.org, rights);
+      const text = `Notiz: ${name}`;
+      const { error } = await b.member.client.from('project_notes').insert({ organization_id: b.org, project_id: project, text });
+      expect(error?.code ?? null, name).toBe(allowed ? null : '42501');
+      expect(await anzahl(b, 'project_notes', 'text', text), name).toBe(allowed ? 1 : 0);
+      const todo = await b.member.client.from('project_todos').insert({ organization_id: b.org, project_id: project, text });
+      expect(todo.error, name).toBeNull();
+    }
+  });
+
   test('tags: kept by admins and poliers, assigned once per project with can_assign_tags', async () => {
     const b = await gruendeBetrieb(server, 'Zimmerei Schlagworte');
     const project = await neuesProjekt(b.owner);

@@ -26,7 +26,7 @@ TEST(Migrations, ApplyOnceAndRefuseNewerDatabase) {
   migrate(*database, catalog);  // idempotent
   database->write([&](db::Session& session) {
     auto count = session.query("SELECT COUNT(*) FROM schema_migrations").integer(0, 0);
-    // Each once; versions are global, so an area's numbers may leave a gap until the others land.
+    // Every migration once; versions need not be contiguous while areas take numbers in parallel.
     EXPECT_EQ(count, static_cast<std::int64_t>(catalog.migrations().size()));
     session.query("INSERT INTO schema_migrations (version, name, applied_at) VALUES (?, 'future', 'x')",
                   {static_cast<std::int64_t>(catalog.latest_version() + 1)});

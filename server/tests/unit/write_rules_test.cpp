@@ -54,8 +54,52 @@ TEST(ServerColumns, StampTheTimeTables) {
     auto stored = c.insert ? insert_values(rules, server, object(c.sent)) : update_values(rules, server, object(c.sent));
     EXPECT_EQ(stored, object(c.stored)) << c.table << " " << c.sent;
   }
-  EXPECT_EQ(client_columns(policy("time_entries"), object(R"({"note":"x","created_by":"u","modified_at":"t"})")),
+  EXPECT_EQ(client_columns(policy("time_entries"), server, object(R"({"note":"x","created_by":"u","modified_at":"t"})")),
             object(R"({"note":"x"})"));
+}
+
+// Members always write a request; who decided and when follows a decision of a polier or admin.
+TEST(ServerColumns, RequestsAndDecisions) {
+  api::Caller member, polier;
+  member.role = "member";
+  polier.role = "polier";
+  const ServerValues as_member{"u-caller", server.now, &member};
+  const ServerValues as_polier{"u-caller", server.now, &polier};
+  struct Case {
+    const ServerValues& caller;
+    bool insert;
+    const char* sent;
+    const char* stored;
+  };
+  const char* now = R"("2026-06-01T08:00:00+00:00")";
+  auto json = [&](std::string text) {
+    for (auto at = text.find("NOW"); at != std::string::npos; at = text.find("NOW")) text.replace(at, 3, now);
+    return boost::json::parse(text).as_object();
+  };
+  const Case cases[] = {
+      {as_member, true, R"({"type":"Krank","approval_status":"genehmigt","approval_note":"ok","decided_by":"u-other","decided_at":"2001-01-01"})",
+       R"({"type":"Krank","created_by":"u-caller","created_at":NOW,"updated_at":NOW,"deleted_by":null,"approval_status":"beantragt","approval_note":null,"decided_by":null,"decided_at":null})"},
+      {as_polier, true, R"({"type":"Krank","approval_status":"genehmigt","approval_note":"ok","decided_by":"u-other"})",
+       R"({"type":"Krank","approval_status":"genehmigt","approval_note":"ok","created_by":"u-caller","created_at":NOW,"updated_at":NOW,"deleted_by":null,"decided_by":"u-caller","decided_at":NOW})"},
+      {as_polier, true, R"({"type":"Krank"})",
+       R"({"type":"Krank","created_by":"u-caller","created_at":NOW,"updated_at":NOW,"deleted_by":null,"decided_by":null,"decided_at":null})"},
+      // A member's edit turns a decision back into a request.
+      {as_member, false, R"({"note":"x","approval_status":"genehmigt","decided_by":"u-other"})",
+       R"({"note":"x","updated_at":NOW,"approval_status":"beantragt","approval_note":null,"decided_by":null,"decided_at":null})"},
+      {as_member, false, R"({"deleted_at":"2026-05-01T00:00:00Z"})",
+       R"({"deleted_at":"2026-05-01T00:00:00Z","updated_at":NOW,"deleted_by":"u-caller"})"},
+      {as_member, false, R"({"approval_status":"genehmigt","decided_at":"2001-01-01"})", R"({})"},
+      {as_polier, false, R"({"approval_status":"abgelehnt","decided_by":"u-other"})",
+       R"({"approval_status":"abgelehnt","updated_at":NOW,"decided_by":"u-caller","decided_at":NOW})"},
+      {as_polier, false, R"({"approval_status":"beantragt"})",
+       R"({"approval_status":"beantragt","updated_at":NOW,"decided_by":null,"decided_at":null})"},
+      {as_polier, false, R"({"type":"Urlaub"})", R"({"type":"Urlaub","updated_at":NOW})"},
+  };
+  const auto& rules = policy("absences");
+  for (const auto& c : cases) {
+    auto stored = c.insert ? insert_values(rules, c.caller, object(c.sent)) : update_values(rules, c.caller, object(c.sent));
+    EXPECT_EQ(stored, json(c.stored)) << c.caller.caller->role << " " << c.sent;
+  }
 }
 
 TEST(ConflictTarget, OnlyWholeKeysWithoutMasks) {

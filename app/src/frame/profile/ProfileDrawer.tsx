@@ -14,6 +14,7 @@ import type { ThemeMode } from '../theme/theme';
 import { EinladungscodeFeld } from '../../accounts/members/EinladungscodeFeld';
 import { ModuleVerwalten } from '../../accounts/rights/ModuleVerwalten';
 import { TeamVerwalten } from '../../accounts/members/TeamVerwalten';
+import { BundeslandWahl } from '../../accounts/settings/BundeslandWahl';
 import { PushSchalter } from '../notifications/PushSchalter';
 import { HilfeSupport } from '../support/HilfeSupport';
 
@@ -30,7 +31,7 @@ export function ProfileDrawer() {
 }
 
 function DrawerInhalt() {
-  const { profile, organization, session, updateBirthday } = useAuth();
+  const { profile, organization, session, updateBirthday, updateBundesland } = useAuth();
   const abmelden = useAbmelden();
   const { closeDrawer, updateProfile } = useProfile();
   const { mode, setMode, zoomLevel } = useTheme();
@@ -42,6 +43,8 @@ function DrawerInhalt() {
   const [name, setName] = useState(profile?.name ?? '');
   const [jobTitle, setJobTitle] = useState(profile?.job_title ?? '');
   const [geburtstag, setGeburtstag] = useState(geburtstagAnzeige(profile?.birthday));
+  const [bundesland, setBundesland] = useState(organization?.bundesland ?? '');
+  const bundeslandWaehlbar = appMode.isOperationsUI && profile?.role === 'admin' && !!organization;
 
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
@@ -59,6 +62,10 @@ function DrawerInhalt() {
       const iso = geburtstag.trim() === '' ? null : geburtstagIso(geburtstag);
       if ((geburtstag.trim() === '' || iso) && iso !== (profile?.birthday ?? null)) {
         const fehler = await updateBirthday(iso);
+        if (fehler) Alert.alert('Fehler', fehler);
+      }
+      if (bundeslandWaehlbar && bundesland && bundesland !== (organization?.bundesland ?? '')) {
+        const fehler = await updateBundesland(bundesland);
         if (fehler) Alert.alert('Fehler', fehler);
       }
     } catch (e) {
@@ -129,6 +136,11 @@ function DrawerInhalt() {
                 <small>Vollständig</small>
               </button>
             </div>
+          </Feld>
+        )}
+        {bundeslandWaehlbar && (
+          <Feld label="Bundesland (Feiertage)">
+            <BundeslandWahl wert={bundesland} leer="Bundesland wählen..." onChange={setBundesland} />
           </Feld>
         )}
         <EinladungscodeFeld />

@@ -3,6 +3,9 @@ import { ZOOM_CAPTIONS, ZOOM_PRESETS } from '../../frame/theme/theme';
 import { Platzhalter } from '../Platzhalter';
 import { Module } from '../../accounts/settings/Module';
 import { RollenRechte } from '../../accounts/settings/RollenRechte';
+import { Arbeitstage } from '../../accounts/settings/Arbeitstage';
+import { Bundesland } from '../../accounts/settings/Bundesland';
+import { Urlaub } from '../../accounts/settings/Urlaub';
 
 // Settings: the zoom presets; the organisation's settings follow with their own area.
 export function Einstellungen() {
@@ -24,6 +27,9 @@ export function Einstellungen() {
             </button>
           ))}
         </div>
+        <Bundesland />
+        <Urlaub />
+        <Arbeitstage />
         <RollenRechte />
         <Module />
       </div>

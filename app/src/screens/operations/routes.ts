@@ -3,9 +3,9 @@ import { lazyScreen, type RouteRow } from '../../frame/routing/tabelle';
 // (operations): the screens beside the Operations sidebar, below /operations.
 export const OPERATIONS_ROUTES: readonly RouteRow[] = [
   { path: '', titel: 'Dashboard' },
-  { path: 'stunden', titel: 'Stunden' },
-  { path: 'baustellen', titel: 'Projekte' },
-  { path: 'baustellen/:id', titel: 'Projekte' },
+  { path: 'stunden', screen: lazyScreen(() => import('./Stunden'), 'Stunden') },
+  { path: 'baustellen', screen: lazyScreen(() => import('./Baustellen'), 'Baustellen') },
+  { path: 'baustellen/:id', screen: lazyScreen(() => import('./BaustellenDetail'), 'BaustellenDetail') },
   { path: 'planung', screen: lazyScreen(() => import('./Planung'), 'Planung') },
   { path: 'material', titel: 'Material' },
   { path: 'inventar', titel: 'Inventar' },
@@ -21,5 +21,5 @@ export const OPERATIONS_ROUTES: readonly RouteRow[] = [
   { path: 'meinbereich/:id', titel: 'Mein Bereich' },
   { path: 'profil', titel: 'Profil' },
   { path: 'superadmin', titel: 'Cockpit' },
-  { path: 'projekt/:id', titel: '' },
+  { path: 'projekt/:id', screen: lazyScreen(() => import('./BaustellenDetail'), 'BaustellenDetail') },
 ];

@@ -1,4 +1,5 @@
 #include "api/predicates.hpp"
+#include "brixel/holidays/holidays.hpp"
 #include "brixel/permissions/permissions.hpp"
 #include "product/accounts/area.hpp"
 
@@ -17,6 +18,25 @@ std::map<std::string, std::string> profile_masks() {
   // The device's push address is the person's own; the server sends the messages.
   masks["push_token"] = masked("push_token", "{t}.id = :uid");
   return masks;
+}
+
+// Settings the app offers as choices or ranges hold on every write path.
+std::vector<api::RowGuard> organization_guards() {
+  std::string states;
+  for (const auto& state : holidays::BUNDESLAENDER)
+    states += std::string(states.empty() ? "" : ", ") + "'" + std::string(state.code) + "'";
+  api::RowGuard bundesland;
+  bundesland.predicate = "{t}.bundesland IS NULL OR {t}.bundesland = '' OR {t}.bundesland IN (" + states + ")";
+  bundesland.message = "Dieses Bundesland gibt es nicht.";
+  api::RowGuard vacation;
+  vacation.predicate = "{t}.vacation_days_per_year IS NULL OR {t}.vacation_days_per_year BETWEEN 0 AND 365";
+  vacation.message = "Urlaubstage pro Jahr: bitte eine Zahl von 0 bis 365.";
+  for (auto* guard : {&bundesland, &vacation}) {
+    guard->status = 400;
+    guard->code = "23514";
+    guard->before = false;
+  }
+  return {bundesland, vacation};
 }
 
 }  // namespace
@@ -44,6 +64,7 @@ void add_policies(api::PolicySet& all) {
                            {"{t}.id = :org AND " + is_admin, admin_settings},
                            {"{t}.id = :org AND :settings = 1", polier_settings}};
   organizations.update_check = "{t}.id = :org";
+  organizations.guards = organization_guards();
   // The accounting key goes to those who use the integration; the invite code to those who invite.
   organizations.masks = {{"integration_config", masked("integration_config", ":integration = 1")},
                          {"invite_code", masked("invite_code", ":team = 1")}};

@@ -75,22 +75,29 @@ void add_projects(api::PolicySet& all) {
   all.add(projects);
 }
 
-// To-dos, material, notes and wood: written by everyone of the organisation, deleted for good
-// when they leave the list.
+// To-dos, material, notes and wood: deleted for good when they leave the list. Notes belong
+// to what `can_edit_project` covers; the other lists are written by everyone of the organisation.
 void add_child_lists(api::PolicySet& all) {
-  const std::vector<std::pair<const char*, std::set<std::string>>> lists = {
-      {"project_todos", {"text", "done"}},
-      {"project_materials", {"title", "qty", "unit", "done", "location", "article_id", "milestone_id"}},
-      {"project_notes", {"text"}},
-      {"project_wood_items",
+  const std::string anyone = in_org;
+  const std::string editor = in_org + " AND :can_edit_project = 1 AND " + own_parent;
+  struct List {
+    const char* table;
+    const std::string& write;
+    std::set<std::string> columns;
+  };
+  const List lists[] = {
+      {"project_todos", anyone, {"text", "done"}},
+      {"project_materials", anyone, {"title", "qty", "unit", "done", "location", "article_id", "milestone_id"}},
+      {"project_notes", editor, {"text"}},
+      {"project_wood_items", anyone,
        {"baumart", "sorte", "gueteklasse", "staerke_cm", "laenge_m", "stueckzahl", "festmeter", "note"}}};
-  for (const auto& [table, columns] : lists) {
+  for (const auto& [table, write, columns] : lists) {
     Policy list = table_policy(table);
     list.select = in_org;
-    list.insert_check = in_org + " AND " + project_in_org;
-    list.updates = {{in_org, columns}};
-    list.update_check = list.insert_check;
-    list.delete_using = in_org;
+    list.insert_check = write + " AND " + project_in_org;
+    list.updates = {{write, columns}};
+    list.update_check = in_org + " AND " + project_in_org;
+    list.delete_using = write;
     stamp(list, false);
     all.add(list);
   }

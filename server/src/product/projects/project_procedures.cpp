@@ -163,7 +163,7 @@ Applied apply_template(const Call& call, const std::string& project_id, const st
 // The same id sent again by its creator (an offline queue replaying a creation whose answer
 // was lost) answers the stored project; any other taken id is refused.
 std::optional<boost::json::value> replayed(const Call& call, const std::string& id) {
-  auto row = call.session.query("SELECT organization_id, created_by, is_system_default FROM projects WHERE id = ?", {id});
+  auto row = call.session.query("SELECT organization_id, created_by FROM projects WHERE id = ?", {id});
   if (row.empty()) return std::nullopt;
   if (row.text(0, 0) != call.caller.organization_id) refuse("new row violates row-level security policy for table \"projects\"");
   if (row.text(0, 1) != call.caller.user_id)

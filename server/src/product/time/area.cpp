@@ -2,6 +2,8 @@
 
 namespace brixel::product::time {
 
-Area area() { return {.name = "time", .migrations = {}, .policies = add_policies, .procedures = nullptr}; }
+Area area() {
+  return {.name = "time", .migrations = {hours()}, .policies = add_policies, .procedures = register_procedures};
+}
 
 }  // namespace brixel::product::time

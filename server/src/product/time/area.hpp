@@ -1,13 +1,30 @@
 #pragma once
+#include <string_view>
+
 #include "product/area.hpp"
 
-// Working hours: time entries, their change log and closed months. The tables were created
-// with the accounts in the first migration.
+// Working hours: time entries, their change log, closed months, hour and report categories,
+// machines, guest workers and site status reports. The first three tables came with the
+// accounts in the first migration, the rest with m0012.
 namespace brixel::product::time {
+
+namespace texte {
+inline constexpr std::string_view MONAT_ABGESCHLOSSEN =
+    "Dieser Monat ist abgeschlossen – Änderungen sind nicht mehr möglich. Bitte wende dich an deinen Chef.";
+inline constexpr std::string_view ABGERECHNET =
+    "Abgerechnete Stunden können nicht mehr geändert, verschoben oder gelöscht werden.";
+}  // namespace texte
 
 Area area();
 
-// month_closures, time_entries, time_entry_changes.
+schema::Migration hours();
+
+// month_closures, time_entries, time_entry_changes and the tables of m0012.
 void add_policies(api::PolicySet& all);
+// The policy of time_entries, which the procedures check their rows against.
+const api::Policy& entries_policy();
+
+// save_day, save_day_for_users, purge_expired_time_entries.
+void register_procedures(rpc::Registry& registry);
 
 }  // namespace brixel::product::time

@@ -1,0 +1,126 @@
+// Folders, tags and tag assignments of the project store.
+import { TAG_COLORS } from '../../core/projects';
+import { supabase } from '../../data/backend/supabase';
+import { ordnerAusZeile } from './laden';
+import { meldeSchreibFehler } from './schreibFehler';
+import type { ProjectFolder, ProjectTag } from './typen';
+import { uid } from './uid';
+import { mitProjekt, type StoreZustand } from './zustand';
+
+export interface OrdnungOperationen {
+  /** A folder under `parentId` (top level for null), placed after its siblings. */
+  addFolder(name: string, parentId: string | null): Promise<string | null>;
+  renameFolder(id: string, name: string): Promise<void>;
+  /** Sub-folders move up to the top level and projects lose the folder (server rule). */
+  deleteFolder(id: string): Promise<void>;
+  /** Null for "Kein Ordner". */
+  moveToFolder(projectId: string, folderId: string | null): Promise<boolean>;
+  addTag(name: string, color?: string): Promise<string | null>;
+  updateTag(id: string, changes: Partial<Pick<ProjectTag, 'name' | 'color'>>): Promise<void>;
+  deleteTag(id: string): Promise<void>;
+  /** Assigns the tag, or removes the assignment when it is there. */
+  toggleTag(projectId: string, tagId: string): Promise<void>;
+}
+
+export function ordnungOperationen(z: StoreZustand): OrdnungOperationen {
+  const ersetzeOrdner = (id: string, f: (o: ProjectFolder) => ProjectFolder) =>
+    z.setFolders((alt) => alt.map((o) => (o.id === id ? f(o) : o)));
+
+  return {
+    async addFolder(name, parentId) {
+      const w = z.wer.current;
+      if (!w) return null;
+      const position = z.stand.current.folders.filter((f) => f.parent_id === parentId).length;
+      const zeile = { id: uid(), organization_id: w.orgId, parent_id: parentId, name: name.trim(), position };
+      const a = await supabase.from('project_folders').insert(zeile).select('*').single();
+      if (meldeSchreibFehler(a, 'Das Anlegen des Ordners')) return null;
+      z.setFolders((alt) => [...alt.filter((o) => o.id !== zeile.id), ordnerAusZeile(a.data!)]);
+      return zeile.id;
+    },
+
+    async renameFolder(id, name) {
+      const vorher = z.stand.current.folders.find((o) => o.id === id);
+      if (!vorher) return;
+      ersetzeOrdner(id, (o) => ({ ...o, name: name.trim() }));
+      const a = await supabase.from('project_folders').update({ name: name.trim() }).eq('id', id).select('id');
+      if (meldeSchreibFehler(a, 'Das Umbenennen des Ordners', [], true)) ersetzeOrdner(id, (o) => ({ ...o, name: vorher.name }));
+    },
+
+    async deleteFolder(id) {
+      const vorher = z.stand.current;
+      z.setFolders((alt) => alt.filter((o) => o.id !== id).map((o) => (o.parent_id === id ? { ...o, parent_id: null } : o)));
+      z.setProjects((alt) => alt.map((p) => (p.folder_id === id ? { ...p, folder_id: null } : p)));
+      const a = await supabase.from('project_folders').delete().eq('id', id).select('id');
+      if (meldeSchreibFehler(a, 'Das Löschen des Ordners', [], true)) {
+        z.setFolders(() => vorher.folders);
+        const darin = new Set(vorher.projects.filter((p) => p.folder_id === id).map((p) => p.id));
+        z.setProjects((alt) => alt.map((p) => (darin.has(p.id) && p.folder_id === null ? { ...p, folder_id: id } : p)));
+      }
+    },
+
+    async moveToFolder(projectId, folderId) {
+      const vorher = z.stand.current.projects.find((p) => p.id === projectId);
+      if (!vorher) return false;
+      z.setProjects(mitProjekt(projectId, (p) => ({ ...p, folder_id: folderId })));
+      const a = await supabase.from('projects').update({ folder_id: folderId }).eq('id', projectId).select('id');
+      if (meldeSchreibFehler(a, 'Das Verschieben in den Ordner', [], true)) {
+        z.setProjects(mitProjekt(projectId, (p) => (p.folder_id === folderId ? { ...p, folder_id: vorher.folder_id } : p)));
+        return false;
+      }
+      return true;
+    },
+
+    async addTag(name, color) {
+      const w = z.wer.current;
+      if (!w) return null;
+      const zeile = {
+        id: uid(),
+        organization_id: w.orgId,
+        name: name.trim(),
+        color: color ?? TAG_COLORS[0],
+        position: z.stand.current.tags.length,
+      };
+      const a = await supabase.from('project_tags').insert(zeile);
+      if (meldeSchreibFehler(a, 'Das Anlegen des Schlagworts')) return null;
+      z.setTags((alt) => [...alt.filter((t) => t.id !== zeile.id), { id: zeile.id, name: zeile.name, color: zeile.color, position: zeile.position }]);
+      return zeile.id;
+    },
+
+    async updateTag(id, changes) {
+      const vorher = z.stand.current.tags.find((t) => t.id === id);
+      if (!vorher) return;
+      z.setTags((alt) => alt.map((t) => (t.id === id ? { ...t, ...changes } : t)));
+      const a = await supabase.from('project_tags').update(changes).eq('id', id).select('id');
+      if (meldeSchreibFehler(a, 'Das Ändern des Schlagworts', [], true))
+        z.setTags((alt) => alt.map((t) => (t.id === id ? vorher : t)));
+    },
+
+    async deleteTag(id) {
+      const vorher = z.stand.current;
+      z.setTags((alt) => alt.filter((t) => t.id !== id));
+      z.setTagAssignments((alt) => alt.filter((x) => x.tag_id !== id));
+      const a = await supabase.from('project_tags').delete().eq('id', id).select('id');
+      if (meldeSchreibFehler(a, 'Das Löschen des Schlagworts', [], true)) {
+        z.setTags(() => vorher.tags);
+        z.setTagAssignments(() => vorher.tagAssignments);
+      }
+    },
+
+    async toggleTag(projectId, tagId) {
+      const w = z.wer.current;
+      if (!w) return;
+      const da = z.stand.current.tagAssignments.find((x) => x.project_id === projectId && x.tag_id === tagId);
+      if (da) {
+        z.setTagAssignments((alt) => alt.filter((x) => x.id !== da.id));
+        const a = await supabase.from('project_tag_assignments').delete().eq('id', da.id).select('id');
+        if (meldeSchreibFehler(a, 'Das Entfernen der Schlagwort-Zuordnung', [], true))
+          z.setTagAssignments((alt) => (alt.some((x) => x.id === da.id) ? alt : [...alt, da]));
+        return;
+      }
+      const neu = { id: uid(), project_id: projectId, tag_id: tagId };
+      z.setTagAssignments((alt) => [...alt, neu]);
+      const a = await supabase.from('project_tag_assignments').insert({ ...neu, organization_id: w.orgId });
+      if (meldeSchreibFehler(a, 'Das Zuordnen des Schlagworts')) z.setTagAssignments((alt) => alt.filter((x) => x.id !== neu.id));
+    },
+  };
+}

@@ -1,0 +1,49 @@
+import { useSearchParams } from 'react-router';
+import { useAuth } from '../../accounts/session/AuthProvider';
+import { AbwesenheitenTab } from '../../time/absences/AbwesenheitenTab';
+import type { Rolle } from '../../accounts/types';
+import { Platzhalter } from '../Platzhalter';
+
+interface Tab {
+  key: string;
+  label: string;
+  rollen: readonly Rolle[];
+}
+const ALLE: readonly Rolle[] = ['admin', 'polier', 'member'];
+const TABS: readonly Tab[] = [
+  { key: 'stunden', label: 'Übersicht', rollen: ALLE },
+  { key: 'abwesenheiten', label: 'Abwesenheiten', rollen: ['admin', 'polier'] },
+  { key: 'export', label: 'Auswertung', rollen: ALLE },
+  { key: 'loehne', label: 'Löhne', rollen: ['admin', 'polier'] },
+  { key: 'abschluss', label: 'Monatsabschluss', rollen: ['admin'] },
+];
+// Views of a tab that the `tab` parameter may name.
+const ANSICHTEN: Record<string, string> = { vollstaendigkeit: 'stunden', berichte: 'export', maschinen: 'export' };
+
+// Operations "Stunden": one tab per job; the tabs of later areas are marked empty until built.
+export function Stunden() {
+  const role = useAuth().profile?.role ?? 'member';
+  const [params, setParams] = useSearchParams();
+  const tabs = TABS.filter((t) => t.rollen.includes(role));
+  const gewuenscht = params.get('tab') ?? '';
+  const aktiv = tabs.find((t) => t.key === (ANSICHTEN[gewuenscht] ?? gewuenscht)) ?? tabs[0]!;
+  return (
+    <div className="ops-seite">
+      <h1>Stunden</h1>
+      <div className="segmente" role="tablist" aria-label="Stunden" style={{ maxWidth: 720 }}>
+        {tabs.map((t) => (
+          <button
+            key={t.key}
+            role="tab"
+            aria-selected={t === aktiv}
+            aria-pressed={t === aktiv}
+            onClick={() => setParams({ tab: t.key }, { replace: true })}
+          >
+            {t.label}
+          </button>
+        ))}
+      </div>
+      {aktiv.key === 'abwesenheiten' ? <AbwesenheitenTab /> : <Platzhalter titel="" />}
+    </div>
+  );
+}

@@ -1,0 +1,244 @@
+// Measuring tool for the hours figures of bench/run.sh: a crew save of 30 people with three
+// entries each through save_day_for_users, and one month of 50 people (about 3 000 entries)
+// as the Operations list reads it, each against the same statements on the raw engine.
+//
+//   hours_bench seed --data-dir D [--db URL]                  (prints shell assignments)
+//   hours_bench run --data-dir D --port P --org O --user U --people A,B,... --key K --token T
+//                   --out FILE [--rounds N] [--db URL]
+
+#include <boost/json.hpp>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "api/caller.hpp"
+#include "auth/jwt.hpp"
+#include "bench_tools.hpp"
+#include "product/area.hpp"
+#include "rest/query.hpp"
+#include "rest/resource.hpp"
+#include "schema/values.hpp"
+#include "util/crypto.hpp"
+
+namespace {
+
+using namespace brixel::bench;
+namespace db = brixel::db;
+
+constexpr int people_count = 50, crew_size = 30, entries_per_day = 3;
+constexpr const char* month_first = "2026-03-01";
+constexpr const char* month_last = "2026-03-31";
+
+std::unique_ptr<db::Database> open_engine(const Args& args) {
+  std::string url = args.get("db", "");
+  if (!url.empty()) return db::open_postgres(url, 1);
+  return db::open_sqlite(args.get("data-dir") + "/brixel.db",
+                         [](const std::string&, const std::vector<std::string>&) { return std::string(); }, 1);
+}
+
+const char* const insert_entry_sql =
+    "INSERT INTO time_entries (id, organization_id, user_id, date, from_time, to_time, pause_min, site, note, "
+    "taetigkeit, created_by, created_at, modified_by, modified_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', '', ?, ?, ?, ?)";
+
+struct Slot {
+  const char* from;
+  const char* to;
+  std::int64_t pause;
+};
+constexpr Slot slots[entries_per_day] = {{"07:00", "10:00", 15}, {"10:00", "13:00", 0}, {"13:30", "16:30", 15}};
+
+std::string day_of(const char* month, int day) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%s-%02d", month, day);
+  return text;
+}
+
+// One organisation, 50 people (the first is the admin) and three entries for each of them on
+// every weekday of March 2026.
+int seed(const Args& args) {
+  std::string org = brixel::crypto::random_uuid();
+  std::vector<std::string> people;
+  for (int i = 0; i < people_count; ++i) people.push_back(brixel::crypto::random_uuid());
+  const std::string stamp = "2026-01-01 06:00:00+00";
+  auto engine = open_engine(args);
+  engine->write([&](db::Session& session) {
+    session.query("INSERT INTO organizations (id, name, owner_id, invite_code, created_at) VALUES (?, ?, ?, ?, ?)",
+                  {org, std::string("Zimmerei Stunden"), people[0], "HOURS-" + org.substr(0, 8), stamp});
+    for (int i = 0; i < people_count; ++i) {
+      session.query("INSERT INTO auth_users (id, email, created_at, updated_at) VALUES (?, ?, ?, ?)",
+                    {people[i], people[i] + "@bench.example", stamp, stamp});
+      session.query("INSERT INTO profiles (id, organization_id, name, role, created_at) VALUES (?, ?, ?, ?, ?)",
+                    {people[i], org, "Person " + std::to_string(i), std::string(i == 0 ? "admin" : "member"), stamp});
+    }
+    for (int day = 1; day <= 31; ++day) {
+      int weekday = (day + 6) % 7;  // 1 March 2026 is a Sunday: 0 = Sunday
+      if (weekday == 0 || weekday == 6) continue;
+      for (const auto& person : people)
+        for (const auto& slot : slots)
+          session.query(insert_entry_sql, {brixel::crypto::random_uuid(), org, person, day_of("2026-03", day),
+                                           std::string(slot.from), std::string(slot.to), slot.pause,
+                                           std::string("Neubau Lindenstraße 4"), person, stamp, db::Null{},
+                                           db::Null{}});
+    }
+  });
+  std::string dir = args.get("data-dir");
+  auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  boost::json::object claims{{"sub", people[0]}, {"role", "authenticated"}, {"aal", "aal1"}, {"exp", now + 3600},
+                             {"session_id", brixel::crypto::random_uuid()}};
+  std::string crew;
+  for (int i = 0; i < crew_size; ++i) crew += (i ? "," : "") + people[i];
+  std::cout << "HOURS_ORG='" << org << "'\nHOURS_USER='" << people[0] << "'\nHOURS_PEOPLE='" << crew
+            << "'\nHOURS_TOKEN='" << brixel::auth::sign_token(claims, read_first_line(dir + "/jwt_secret")) << "'\n";
+  return 0;
+}
+
+std::vector<std::string> split(const std::string& list) {
+  std::vector<std::string> out;
+  for (std::size_t start = 0; start <= list.size();) {
+    std::size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    out.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+struct Figures {
+  double server_ms, raw_ms;
+  std::size_t samples;
+};
+
+Figures report(const char* what, std::vector<double> server, std::vector<double> raw, const char* raw_label) {
+  Figures f{median(server), median(raw), server.size()};
+  std::printf("%s, %zu samples each\n  server (HTTP): median %.3f ms, p90 %.3f ms\n  %s: median %.3f ms\n"
+              "  ratio server / raw: %.2fx\n",
+              what, f.samples, f.server_ms, percentile(server, 0.9), raw_label, f.raw_ms, f.server_ms / f.raw_ms);
+  return f;
+}
+
+// Crew saves on distinct days of April (server) and May (raw): 30 people x 3 entries, one
+// summary change row.
+Figures crew(const Args& args, Client& client, db::Database& engine, int rounds) {
+  std::string org = args.get("org"), user = args.get("user");
+  std::vector<std::string> people = split(args.get("people"));
+  std::vector<double> server_ms, raw_ms;
+  for (int round = 0; round < rounds; ++round) {
+    int day = 1 + round % 28;
+    boost::json::array entries;
+    for (const auto& slot : slots)
+      entries.push_back({{"id", brixel::crypto::random_uuid()}, {"from_time", slot.from}, {"to_time", slot.to},
+                         {"pause_min", slot.pause}, {"site", "Halle Nord"}});
+    boost::json::array users;
+    for (const auto& person : people) users.emplace_back(person);
+    boost::json::object call{{"p_date", day_of("2026-04", day)}, {"p_entries", entries}, {"p_user_ids", users},
+                             {"p_skip_existing", false}};
+    auto start = Clock::now();
+    auto response = client.post("/rest/v1/rpc/save_day_for_users", args.get("key"), args.get("token"),
+                                boost::json::serialize(call));
+    auto server_time = Clock::now() - start;
+    if (response.result_int() != 200)
+      throw std::runtime_error("crew save answered " + std::to_string(response.result_int()) + ": " +
+                               response.body().substr(0, 300));
+
+    start = Clock::now();
+    engine.write([&](db::Session& session) {
+      std::string now = brixel::schema::now_timestamp(), date = day_of("2026-05", day);
+      for (const auto& person : people)
+        for (const auto& slot : slots)
+          session.query(insert_entry_sql, {brixel::crypto::random_uuid(), org, person, date, std::string(slot.from),
+                                           std::string(slot.to), slot.pause, std::string("Halle Nord"), user, now, user,
+                                           now});
+      session.query("INSERT INTO time_entry_changes (id, organization_id, changed_by, date, old_values, new_values, "
+                    "created_at) VALUES (?, ?, ?, ?, '{}', ?, ?)",
+                    {brixel::crypto::random_uuid(), org, user, date, std::string(R"({"action":"kolonne_stempeln"})"), now});
+    });
+    auto raw_time = Clock::now() - start;
+    if (round < 2) continue;  // warm-up
+    server_ms.push_back(milliseconds(server_time));
+    raw_ms.push_back(milliseconds(raw_time));
+  }
+  return report("Crew save, 30 people x 3 entries (save_day_for_users)", server_ms, raw_ms,
+                "raw engine, the same 91 inserts in one transaction");
+}
+
+// The Operations list of March for the organisation: every live entry with the person's name.
+Figures month(const Args& args, Client& client, int rounds) {
+  std::string query_string = "select=*,profiles(name)&organization_id=eq." + args.get("org") +
+                             "&date=gte." + month_first + "&date=lte." + month_last +
+                             "&deleted_at=is.null&order=date.desc,id.asc";
+  brixel::schema::Catalog catalog{brixel::product::migrations()};
+  const brixel::api::PolicySet policies = brixel::product::policies();
+  brixel::api::Caller caller;
+  caller.authenticated = true;
+  caller.user_id = args.get("user");
+  caller.organization_id = args.get("org");
+  caller.role = "admin";
+  auto parsed = brixel::rest::parse_query(query_string);
+  if (auto* error = std::get_if<brixel::rest::ParseError>(&parsed)) throw std::runtime_error("query: " + error->message);
+  std::string url = args.get("db", "");
+  brixel::rest::BuildContext context{catalog, policies, caller,
+                                     url.empty() ? db::Dialect::sqlite : db::Dialect::postgres};
+  auto resource = brixel::rest::resolve_resource(policies, catalog, "time_entries", caller);
+  auto plan = brixel::rest::build_select(context, resource, std::get<brixel::rest::Query>(parsed));
+  std::unique_ptr<RawPage> raw;
+  if (url.empty()) raw = std::make_unique<RawSqlitePage>(args.get("data-dir") + "/brixel.db", plan);
+  else raw = std::make_unique<RawPostgresPage>(url, plan);
+
+  std::string target = "/rest/v1/time_entries?" + query_string;
+  std::size_t checksum = 0, expected = 0;
+  std::vector<double> server_ms, raw_ms;
+  for (int round = 0; round < rounds; ++round) {
+    auto start = Clock::now();
+    auto response = client.get(target, args.get("key"), args.get("token"));
+    auto server_time = Clock::now() - start;
+    if (response.result_int() != 200) throw std::runtime_error("month list answered " + std::to_string(response.result_int()));
+    start = Clock::now();
+    std::size_t rows = raw->run(checksum);
+    auto raw_time = Clock::now() - start;
+    std::size_t listed = boost::json::parse(response.body()).as_array().size();
+    if (round == 0) expected = rows;
+    if (listed != expected || rows != expected || rows < 2500)
+      throw std::runtime_error("month list: HTTP " + std::to_string(listed) + " rows, raw " + std::to_string(rows));
+    if (round < 2) continue;
+    server_ms.push_back(milliseconds(server_time));
+    raw_ms.push_back(milliseconds(raw_time));
+  }
+  std::printf("Operations month list: %zu entries of 50 people with their names\n", expected);
+  return report("  one request", server_ms, raw_ms, "raw engine, the same statement prepared");
+}
+
+int run(const Args& args) {
+  int rounds = std::stoi(args.get("rounds", "22"));
+  Client client(args.port());
+  auto engine = open_engine(args);
+  Figures c = crew(args, client, *engine, rounds);
+  Figures m = month(args, client, rounds);
+  std::ofstream out(args.get("out"));
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "CREW_SERVER_MS=%.3f\nCREW_RAW_MS=%.3f\nCREW_RATIO=%.2f\nMONTH_SERVER_MS=%.3f\nMONTH_RAW_MS=%.3f\n"
+                "MONTH_RATIO=%.2f\n",
+                c.server_ms, c.raw_ms, c.server_ms / c.raw_ms, m.server_ms, m.raw_ms, m.server_ms / m.raw_ms);
+  out << text;
+  return out ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: hours_bench seed|run [--option value]...\n";
+    return 2;
+  }
+  std::string command = argv[1];
+  try {
+    Args args(argc, argv, 2);
+    if (command == "seed") return seed(args);
+    if (command == "run") return run(args);
+    std::cerr << "unknown command " << command << "\n";
+    return 2;
+  } catch (const std::exception& error) {
+    std::cerr << "hours_bench " << command << ": " << error.what() << "\n";
+    return 1;
+  }
+}
