@@ -42,12 +42,6 @@ TEST(Notifications, PushTexts) {
        "Holz Meier: Latten, Balken, Bretter"},
       {beanstandungPush("Holz Meier", {"Latten", "Balken", "Bretter", "Schalung"}), "Beanstandung bei Wareneingang",
        "Holz Meier: Latten, Balken, Bretter (+1)"},
-      {absenceRequestPush("Jonas", "Urlaub 03.08.2026–14.08.2026"), "Neuer Abwesenheitsantrag",
-       "Jonas: Urlaub 03.08.2026–14.08.2026"},
-      {absenceDecisionPush("Mia", true, "Urlaub am 03.08.2026"), "Antrag genehmigt",
-       "Mia hat deinen Antrag (Urlaub am 03.08.2026) genehmigt."},
-      {absenceDecisionPush("", false, "Urlaub am 03.08.2026"), "Antrag abgelehnt",
-       "Dein Chef hat deinen Antrag (Urlaub am 03.08.2026) abgelehnt."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.message.title, c.title);

@@ -48,16 +48,6 @@ Message beanstandungPush(std::string_view supplier, const std::vector<std::strin
   return {"Beanstandung bei Wareneingang", s(supplier) + ": " + names};
 }
 
-Message absenceRequestPush(std::string_view name, std::string_view period) {
-  return {"Neuer Abwesenheitsantrag", s(name) + ": " + s(period)};
-}
-
-Message absenceDecisionPush(std::string_view decider, bool approved, std::string_view period) {
-  return {approved ? "Antrag genehmigt" : "Antrag abgelehnt",
-          (decider.empty() ? std::string("Dein Chef") : s(decider)) + " hat deinen Antrag (" + s(period) + ") " +
-              (approved ? "genehmigt" : "abgelehnt") + "."};
-}
-
 std::optional<std::string> reminderTextFehler(std::string_view text) {
   std::string_view trimmed = text::trim(text);
   if (trimmed.empty()) return "Die Erinnerung hat keinen Text.";

@@ -16,6 +16,9 @@ let foreign: Business;
 const devices = new Map<string, Device>();  // person id -> device
 const project = randomUUID();
 const foreignProject = randomUUID();
+let request = '';  // the member's open absence request
+let decided = '';  // one the admin turned down
+let foreignAbsence = '';
 
 async function subscribe(user: SeededUser, device: Device) {
   return user.client.rpc('register_push_subscription', { p_endpoint: device.endpoint, p_p256dh: device.p256dh, p_auth: device.auth });
@@ -33,6 +36,17 @@ beforeAll(async () => {
   foreign = seedBusiness(server, undefined, 'Fremde Zimmerei');
   for (const [id, org, creator, name] of [[project, b.org, b.admin.id, 'Halle Nord'], [foreignProject, foreign.org, foreign.admin.id, 'Fremd']])
     sql(server, `INSERT INTO projects (id, organization_id, created_by, name, created_at) VALUES ('${id}', '${org}', '${creator}', '${name}', '2026-01-01T00:00:00+00:00');`);
+  const absence = async (user: SeededUser, type: string, from: string, to: string) => {
+    const { data, error } = await user.client.from('absences')
+      .insert({ organization_id: user.organizationId, user_id: user.id, type, from_date: from, to_date: to })
+      .select('id').single();
+    expect(error).toBeNull();
+    return data!.id as string;
+  };
+  request = await absence(b.member, 'Urlaub', '2026-08-03', '2026-08-14');
+  decided = await absence(b.member, 'Krank', '2026-08-05', '2026-08-05');
+  foreignAbsence = await absence(foreign.member, 'Urlaub', '2026-08-03', '2026-08-03');
+  expect((await b.admin.client.from('absences').update({ approval_status: 'abgelehnt' }).eq('id', decided)).error).toBeNull();
   for (const user of [b.admin, b.polier, b.member]) {
     const device = service.device();
     devices.set(user.id, device);
@@ -58,8 +72,8 @@ describe('send_push', () => {
       }),
     },
     {
-      name: 'an absence request goes to the admins and poliers but not the sender',
-      from: () => b.member, kind: 'absence_request', args: () => ({ p_period: 'Urlaub 03.08.2026–14.08.2026' }),
+      name: 'an absence request goes to the admins and poliers but not the sender, its text from the row',
+      from: () => b.member, kind: 'absence_request', args: () => ({ p_absence_id: request }),
       result: { sent: 2, noToken: 1 },
       to: () => ({
         [b.admin.id]: { title: 'Neuer Abwesenheitsantrag', body: 'Person member: Urlaub 03.08.2026–14.08.2026' },
@@ -97,11 +111,10 @@ describe('send_push', () => {
       to: () => ({ [b.admin.id]: { title: 'Wareneingang', body: 'Person member hat 3 Positionen von Holz Meier für "Halle Nord" eingebucht' } }),
     },
     {
-      name: 'an absence decision',
-      from: () => b.admin, kind: 'absence_decision',
-      args: () => ({ p_user_id: b.member.id, p_approved: false, p_period: 'Urlaub am 03.08.2026' }),
+      name: 'an absence decision goes to the requester',
+      from: () => b.admin, kind: 'absence_decision', args: () => ({ p_absence_id: decided }),
       result: { sent: 1, noToken: 0 },
-      to: () => ({ [b.member.id]: { title: 'Antrag abgelehnt', body: 'Person admin hat deinen Antrag (Urlaub am 03.08.2026) abgelehnt.' } }),
+      to: () => ({ [b.member.id]: { title: 'Antrag abgelehnt', body: 'Person admin hat deinen Antrag (Krank am 05.08.2026) abgelehnt.' } }),
     },
   ];
 
@@ -146,9 +159,12 @@ describe('refusals', () => {
       ['a kind the caller may not send', () => b.member.client.rpc('send_push', { p_kind: 'reminder', p_user_ids: [b.polier.id], p_text: 'Hallo' }), 'Du darfst diese Nachricht nicht senden.'],
       ['a recipient of another business', () => b.admin.client.rpc('send_push', { p_kind: 'reminder', p_user_ids: [b.member.id, foreign.member.id], p_text: 'Hallo' }), 'Dieser Mitarbeiter gehört nicht zu deinem Betrieb.'],
       ['a goods receipt for another business\'s project', () => b.member.client.rpc('send_push', { p_kind: 'wareneingang', p_project_id: foreignProject, p_supplier: 'x', p_positions: 1 }), 'Dieses Projekt gehört nicht zu deinem Betrieb.'],
-      ['a decision for another business', () => b.admin.client.rpc('send_push', { p_kind: 'absence_decision', p_user_id: foreign.member.id, p_approved: true, p_period: 'x' }), 'Dieser Mitarbeiter gehört nicht zu deinem Betrieb.'],
+      ['a decision on another business\'s absence', () => b.admin.client.rpc('send_push', { p_kind: 'absence_decision', p_absence_id: foreignAbsence }), 'Diese Abwesenheit gehört nicht zu deinem Betrieb.'],
+      ['a decision on an open request', () => b.admin.client.rpc('send_push', { p_kind: 'absence_decision', p_absence_id: request }), 'Du darfst diese Nachricht nicht senden.'],
+      ['a request in a colleague\'s name', () => b.polier.client.rpc('send_push', { p_kind: 'absence_request', p_absence_id: request }), 'Du darfst diese Nachricht nicht senden.'],
+      ['a request already decided', () => b.member.client.rpc('send_push', { p_kind: 'absence_request', p_absence_id: decided }), 'Du darfst diese Nachricht nicht senden.'],
       ['a reminder too long for one message', () => b.admin.client.rpc('send_push', { p_kind: 'reminder', p_user_ids: [b.member.id], p_text: 'ä'.repeat(501) }), 'Die Erinnerung ist zu lang für eine Push-Nachricht: höchstens 500 Zeichen.'],
-      ['a message too long for one push', () => b.member.client.rpc('send_push', { p_kind: 'absence_request', p_period: 'x'.repeat(4000) }), 'Die Nachricht ist zu lang für eine Push-Nachricht.'],
+      ['a message too long for one push', () => b.member.client.rpc('send_push', { p_kind: 'beanstandung', p_supplier: 'x'.repeat(4000), p_articles: [] }), 'Die Nachricht ist zu lang für eine Push-Nachricht.'],
     ];
     const before = service.received.length;
     const subscriptions = sql(server, 'SELECT COUNT(*) FROM push_subscriptions;');

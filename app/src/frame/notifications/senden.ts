@@ -45,9 +45,8 @@ export const sendWareneingangPush = (projectId: string, supplier: string, positi
 export const sendBeanstandungPush = (supplier: string, articleNames: string[]) =>
   nebenbei('beanstandung', { p_supplier: supplier, p_articles: articleNames });
 
-/** "Neuer Abwesenheitsantrag" to the admins and poliers. */
-export const sendAbsenceRequestPush = (period: string) => nebenbei('absence_request', { p_period: period });
+/** "Neuer Abwesenheitsantrag" to the admins and poliers, for the caller's open request. */
+export const sendAbsenceRequestPush = (absenceId: string) => nebenbei('absence_request', { p_absence_id: absenceId });
 
-/** "Antrag genehmigt" / "Antrag abgelehnt" to the requester. */
-export const sendAbsenceDecisionPush = (userId: string, approved: boolean, period: string) =>
-  nebenbei('absence_decision', { p_user_id: userId, p_approved: approved, p_period: period });
+/** "Antrag genehmigt" / "Antrag abgelehnt" to the requester, as the absence was decided. */
+export const sendAbsenceDecisionPush = (absenceId: string) => nebenbei('absence_decision', { p_absence_id: absenceId });

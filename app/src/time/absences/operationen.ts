@@ -1,7 +1,7 @@
 // Reads and writes of absences. Written online only: a failure is reported, nothing is queued.
 import { supabase } from '../../data/backend/supabase';
 import { speicher } from '../../data/local/speicher';
-import { ABSENCE_TEXTE, zeitraumText } from '../../core/absences';
+import { ABSENCE_TEXTE } from '../../core/absences';
 import {
   MAX_ZEILEN,
   SPALTEN,
@@ -17,6 +17,7 @@ import {
   type OpsFormular,
   type Sicht,
 } from './regeln';
+import { sendAbsenceDecisionPush, sendAbsenceRequestPush } from '../../frame/notifications/senden';
 
 export const LOKALER_SCHLUESSEL = 'brixel_absences_v1';
 
@@ -57,18 +58,11 @@ export async function uebernimmLokaleAbwesenheiten(userId: string, organizationI
 
 export type PushArt = 'absence_request' | 'absence_approved' | 'absence_rejected';
 
-// Pushes of requests and decisions: the server resolves the recipients (admins and poliers, or
-// the requester) and builds the message; fire-and-forget, as a missing push address is normal.
-export function meldeAbwesenheitsPush(art: PushArt, a: Abwesenheit): void {
-  const tage = zeitraumText(a.from_date, a.to_date);
-  const p_period = a.from_date === a.to_date ? `${a.type} am ${tage}` : `${a.type} ${tage}`;
-  const args =
-    art === 'absence_request'
-      ? { p_kind: art, p_period }
-      : { p_kind: 'absence_decision', p_user_id: a.user_id, p_approved: art === 'absence_approved', p_period };
-  void supabase.rpc('send_push', args).then(({ error }) => {
-    if (error) console.warn('[absences] Push nicht gesendet:', error.message);
-  });
+// Pushes of requests and decisions: the server reads the absence, resolves the recipients and
+// builds the text.
+export function meldeAbwesenheitsPush(art: PushArt, absenceId: string): void {
+  if (art === 'absence_request') sendAbsenceRequestPush(absenceId);
+  else sendAbsenceDecisionPush(absenceId);
 }
 
 export type Ergebnis = { ok: true; zeile: Abwesenheit } | { ok: false; meldung: Meldung };
@@ -103,7 +97,7 @@ export async function speichereGo(
   if (antwort.error) return fehler(antwort.error.message, kontext);
   const neu = zeileOder(antwort.data, ctx.sicht);
   if (!neu) return fehler('', kontext);
-  if (neu.approval_status === 'beantragt') meldeAbwesenheitsPush('absence_request', neu);
+  if (neu.approval_status === 'beantragt') meldeAbwesenheitsPush('absence_request', neu.id);
   return { ok: true, zeile: neu };
 }
 
@@ -141,7 +135,7 @@ export async function entscheide(id: string, genehmigt: boolean, sicht: Sicht): 
   // A member's "decision" comes back as a request: the server did not take it.
   if (!neu || neu.approval_status !== (genehmigt ? 'genehmigt' : 'abgelehnt'))
     return nichtUebernommen(ABSENCE_TEXTE.GENEHMIGUNG_NICHT_UEBERNOMMEN!);
-  meldeAbwesenheitsPush(genehmigt ? 'absence_approved' : 'absence_rejected', neu);
+  meldeAbwesenheitsPush(genehmigt ? 'absence_approved' : 'absence_rejected', id);
   return { ok: true, zeile: neu };
 }
 

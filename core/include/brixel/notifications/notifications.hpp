@@ -14,7 +14,7 @@ struct Message {
   std::string body;
 };
 
-// Push messages, one function per sender.
+// Push messages, one function per sender; those of absences are the absences area's texts.
 Message kolonnePush(std::string_view name, double hours, std::string_view site);
 // `date` as "YYYY-MM-DD" is shown as "05.01.2026".
 Message stundenPush(std::string_view editor, bool created, std::string_view date, std::string_view site);
@@ -24,9 +24,6 @@ Message wareneingangPush(std::string_view receiver, std::string_view supplier, l
                          std::string_view project);
 // The first three article names, then " (+n)" for the rest.
 Message beanstandungPush(std::string_view supplier, const std::vector<std::string>& articles);
-Message absenceRequestPush(std::string_view name, std::string_view period);
-// An unnamed decider reads "Dein Chef".
-Message absenceDecisionPush(std::string_view decider, bool approved, std::string_view period);
 
 // Characters of a reminder: what one push message carries with room for title and framing.
 inline constexpr std::size_t REMINDER_TEXT_MAX = 500;

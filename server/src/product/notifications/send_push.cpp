@@ -6,6 +6,8 @@
 #include <map>
 
 #include "api/error.hpp"
+#include "brixel/absences/absence.hpp"
+#include "brixel/absences/messages.hpp"
 #include "brixel/notifications/notifications.hpp"
 #include "brixel/permissions/permissions.hpp"
 #include "product/notifications/area.hpp"
@@ -117,15 +119,38 @@ Push beanstandung(Call& call, const std::string&) {
   return {with_roles(call, {"admin"}), texts::beanstandungPush(rpc::text_param(call, "p_supplier"), articles)};
 }
 
-Push absence_request(Call& call, const std::string& sender) {
-  return {with_roles(call, {"admin", "polier"}), texts::absenceRequestPush(sender, rpc::text_param(call, "p_period"))};
+struct Absence {
+  std::string user_id, type, from_date, to_date, approval_status;
+};
+
+// The live absence `p_absence_id` of the caller's organisation: its texts come from the row.
+Absence absence_of(Call& call) {
+  auto row = call.session.query(
+      "SELECT user_id, type, from_date, to_date, approval_status FROM absences WHERE id = ? AND organization_id = ? "
+      "AND deleted_at IS NULL",
+      {rpc::uuid_param(call, "p_absence_id"), call.caller.organization_id});
+  if (row.empty()) refuse("Diese Abwesenheit gehört nicht zu deinem Betrieb.");
+  return {row.text(0, 0).value_or(""), row.text(0, 1).value_or(""), row.text(0, 2).value_or(""),
+          row.text(0, 3).value_or(""), row.text(0, 4).value_or("")};
 }
 
+// The requester's own open request, to the admins and poliers.
+Push absence_request(Call& call, const std::string& sender) {
+  Absence a = absence_of(call);
+  if (a.user_id != call.caller.user_id || a.approval_status != absences::BEANTRAGT) refuse(NICHT_ERLAUBT);
+  return {with_roles(call, {"admin", "polier"}),
+          {std::string(absences::texte::NEUER_ANTRAG), absences::antragPushText(sender, a.type, a.from_date, a.to_date)}};
+}
+
+// A decided request, to the requester.
 Push absence_decision(Call& call, const std::string& sender) {
   require_manager(call);
-  auto approved = rpc::bool_param(call, "p_approved", true);
-  return {colleagues(call, {rpc::uuid_param(call, "p_user_id")}),
-          texts::absenceDecisionPush(sender, *approved, rpc::text_param(call, "p_period"))};
+  Absence a = absence_of(call);
+  if (a.approval_status != absences::GENEHMIGT && a.approval_status != absences::ABGELEHNT) refuse(NICHT_ERLAUBT);
+  bool approved = a.approval_status == absences::GENEHMIGT;
+  return {colleagues(call, {a.user_id}),
+          {std::string(absences::entscheidungTitel(approved)),
+           absences::entscheidungPushText(sender, approved, a.type, a.from_date, a.to_date)}};
 }
 
 using Rule = Push (*)(Call&, const std::string& sender);
