@@ -50,6 +50,7 @@ export function NetworkProvider({ children }: { children: ReactNode }) {
   const [syncing, setSyncing] = useState(false);
   const [fensterOffen, setFensterOffen] = useState(false);
   const laeuft = useRef(false);
+  const nochmal = useRef(false);
   const gemerkteKonflikte = useRef(0);
 
   const zaehle = useCallback(async () => {
@@ -72,16 +73,24 @@ export function NetworkProvider({ children }: { children: ReactNode }) {
   }, []);
 
   const sync = useCallback(async () => {
-    const u = userRef.current;
-    if (!u || laeuft.current) return;
+    // Never two at once; a request during a sync runs once more after it.
+    if (laeuft.current) {
+      nochmal.current = true;
+      return;
+    }
     laeuft.current = true;
     setSyncing(true);
     try {
-      const r = await processMutationQueue(u, () => isOnline() && userRef.current === u);
-      if (r.processed > 0) await meldeAbgleich();
-      const k = await zaehle();
-      if (r.failed > 0 && k > gemerkteKonflikte.current) Alert.alert(NICHT_UEBERTRAGEN, nichtUebertragenText(r.failed));
-      gemerkteKonflikte.current = k;
+      do {
+        nochmal.current = false;
+        const u = userRef.current;
+        if (!u || !isOnline()) break;
+        const r = await processMutationQueue(u, () => isOnline() && userRef.current === u);
+        if (r.processed > 0) await meldeAbgleich();
+        const k = await zaehle();
+        if (r.failed > 0 && k > gemerkteKonflikte.current) Alert.alert(NICHT_UEBERTRAGEN, nichtUebertragenText(r.failed));
+        gemerkteKonflikte.current = k;
+      } while (nochmal.current);
     } catch (e) {
       console.error('[Queue] Abgleich fehlgeschlagen:', e);
     } finally {

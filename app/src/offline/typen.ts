@@ -17,7 +17,7 @@ export interface QueuedMutation {
   rpcParams?: Record<string, unknown>;
   /** Columns an insert or upsert is unique on (default "id"). */
   onConflict?: string;
-  /** Rows a procedure touches (see `zeilenSchluessel`); tables derive theirs from data and match. */
+  /** Further rows it touches (see `zeilenSchluessel`): a procedure's, or a group key such as a day. */
   rows?: string[];
   description: string;
   retryCount: number;

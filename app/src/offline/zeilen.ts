@@ -31,8 +31,7 @@ function ausDaten(table: string, data: unknown, onConflict = 'id'): string[] {
   });
 }
 
-export function zeilenVon(m: QueuedMutation): string[] {
-  if (m.rows) return m.rows;
+function abgeleitet(m: QueuedMutation): string[] {
   switch (m.action) {
     case 'insert':
     case 'upsert':
@@ -44,5 +43,8 @@ export function zeilenVon(m: QueuedMutation): string[] {
       return [];
   }
 }
+
+/** The rows of the data or match, and those the caller names in `rows`. */
+export const zeilenVon = (m: QueuedMutation): string[] => [...abgeleitet(m), ...(m.rows ?? [])];
 
 export const ueberschneiden = (a: readonly string[], b: ReadonlySet<string>) => a.some((z) => b.has(z));
