@@ -19,7 +19,7 @@ interface Fall {
   name: string;
   /** The write, as the queue sends it. */
   schreibe(c: SupabaseClient, b: Betrieb, p: string, id: string): PromiseLike<{ error: unknown }>;
-  /** What stands afterwards: table, filter column and value, expected count. */
+  /** What the writer reads afterwards: table, filter column and value, expected count. */
   danach(b: Betrieb, p: string, id: string): [string, string, string, number];
   /** Prepares what the write needs. */
   vorher?(c: SupabaseClient, b: Betrieb, p: string, id: string): PromiseLike<{ error: unknown }>;
@@ -89,7 +89,7 @@ describe('a replayed write', () => {
     if (f.vorher) expect((await f.vorher(c, b, p, id)).error).toBeNull();
     for (const mal of [1, 2]) expect((await f.schreibe(c, b, p, id)).error, `${f.name} #${mal}`).toBeNull();
     const [tabelle, spalte, wert, anzahl] = f.danach(b, p, id);
-    const { count, error } = await b.owner.client.from(tabelle).select('*', { count: 'exact', head: true }).eq(spalte, wert);
+    const { count, error } = await c.from(tabelle).select('*', { count: 'exact', head: true }).eq(spalte, wert);
     expect(error).toBeNull();
     expect(count).toBe(anzahl);
   });
