@@ -24,9 +24,9 @@ export async function ausfuehren(m: QueuedMutation): Promise<Antwort> {
   const schluessel = Object.keys(m.match ?? {})[0] ?? 'id';
   switch (m.action) {
     case 'insert':
-      return t().upsert(m.data as object, { onConflict: m.onConflict ?? 'id', ignoreDuplicates: true }).select();
+      return t().upsert(m.data as object, { onConflict: m.onConflict ?? 'id', ignoreDuplicates: true });
     case 'upsert':
-      return t().upsert(m.data as object, { onConflict: m.onConflict ?? 'id' }).select();
+      return t().upsert(m.data as object, { onConflict: m.onConflict ?? 'id' });
     case 'update':
       return gefiltert(t().update(m.data as object), m.match ?? {}).select(schluessel);
     case 'delete':

@@ -42,9 +42,7 @@ export function ordnungOperationen(z: StoreZustand): OrdnungOperationen {
       const zeile = { id: uid(), organization_id: w.orgId, parent_id: parentId, name: name.trim(), position };
       const a = await schreib('project_folders', zeile.id, 'Ordner angelegt', { action: 'insert', data: zeile });
       if (meldeSchreibFehler(a, 'Das Anlegen des Ordners')) return null;
-      const gespeichert = Array.isArray(a.data) && a.data.length > 0
-        ? (a.data[0] as Parameters<typeof ordnerAusZeile>[0])
-        : { ...zeile, color: null, created_by: w.userId, created_at: new Date().toISOString() };
+      const gespeichert = { ...zeile, color: null, created_by: w.userId, created_at: new Date().toISOString() };
       z.setFolders((alt) => [...alt.filter((o) => o.id !== zeile.id), ordnerAusZeile(gespeichert)]);
       return zeile.id;
     },
