@@ -3,7 +3,7 @@ import { execFileSync } from 'node:child_process';
 import { randomUUID } from 'node:crypto';
 import { join } from 'node:path';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { bestaetigenUndAnmelden, jsClient, neueAdresse, PASSWORT, registriereAdmin } from './support';
+import { bestaetigenUndAnmelden, jsClient, neueAdresse, PASSWORT, registriereAdmin, screenshot } from './support';
 
 // Writes made without a connection wait in the offline queue and reach the server exactly once
 // and in order when it returns; refused ones become conflicts the user can retry or discard.
@@ -146,10 +146,12 @@ test('a refused write becomes a visible conflict with its reason; retry and disc
   await expect(hinweis).toContainText('1 Änderung konnte nicht gespeichert werden.');
   await hinweis.getByRole('button').first().click();
   await expect(banner(page)).toHaveText('✖ 1 Änderung wurde nicht übertragen — tippen');
+  await screenshot(page, 'sync-banner-konflikt-light');
   await banner(page).getByRole('button').click();
   const fenster = page.getByRole('dialog', { name: 'Nicht übertragene Änderungen' });
   const karte = fenster.getByTestId('konflikt');
   await expect(karte).toContainText('Projekt aktualisiert (offline)');
+  await screenshot(page, 'konflikte-light');
   await expect(karte).toContainText(/Fehlende Berechtigung — dir fehlt das Recht für diese Änderung\. Frag deinen Chef\.|Der Eintrag, auf den sich die Änderung bezieht, gibt es nicht mehr/);
   expect(await projekteNamens(chef.client, 'Turm West')).toEqual([]);
 

@@ -86,7 +86,8 @@ export function NetworkProvider({ children }: { children: ReactNode }) {
         const u = userRef.current;
         if (!u || !isOnline()) break;
         const r = await processMutationQueue(u, () => isOnline() && userRef.current === u);
-        if (r.processed > 0) await meldeAbgleich();
+        // Also after refusals: the screens show what the server kept.
+        if (r.processed + r.failed > 0) await meldeAbgleich();
         const k = await zaehle();
         if (r.failed > 0 && k > gemerkteKonflikte.current) Alert.alert(NICHT_UEBERTRAGEN, nichtUebertragenText(r.failed));
         gemerkteKonflikte.current = k;
