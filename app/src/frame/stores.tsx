@@ -1,6 +1,7 @@
 // Application-wide stores that later areas fill; mounted here in their fixed order.
 import { createContext, useContext, useMemo, useState, type ReactNode } from 'react';
 
+export { NetworkProvider } from '../offline/NetworkProvider';
 export { ProjectProvider } from '../projects/store/ProjectProvider';
 
 export function PrivateProjectProvider({ children }: { children: ReactNode }) {
@@ -8,10 +9,6 @@ export function PrivateProjectProvider({ children }: { children: ReactNode }) {
 }
 
 export function StundenProvider({ children }: { children: ReactNode }) {
-  return <>{children}</>;
-}
-
-export function NetworkProvider({ children }: { children: ReactNode }) {
   return <>{children}</>;
 }
 
