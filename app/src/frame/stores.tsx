@@ -2,12 +2,9 @@
 import { createContext, useContext, useMemo, useState, type ReactNode } from 'react';
 
 export { ProjectProvider } from '../projects/store/ProjectProvider';
+export { StundenProvider } from '../time/hours/store/StundenProvider';
 
 export function PrivateProjectProvider({ children }: { children: ReactNode }) {
-  return <>{children}</>;
-}
-
-export function StundenProvider({ children }: { children: ReactNode }) {
   return <>{children}</>;
 }
 
