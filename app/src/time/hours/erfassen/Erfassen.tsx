@@ -10,9 +10,9 @@ type Wahl = 'eigene' | 'kolonne' | 'abwesend';
 
 function Segmente<T extends string>({ label, wert, optionen, onChange }: { label: string; wert: T; optionen: [T, string][]; onChange(w: T): void }) {
   return (
-    <div className="segmente" role="tablist" aria-label={label}>
+    <div className="segmente" role="group" aria-label={label}>
       {optionen.map(([k, text]) => (
-        <button key={k} role="tab" aria-selected={wert === k} aria-pressed={wert === k} onClick={() => onChange(k)}>
+        <button key={k} aria-pressed={wert === k} onClick={() => onChange(k)}>
           {text}
         </button>
       ))}

@@ -3,7 +3,7 @@ import { useEffect, useMemo, useState } from 'react';
 import { useAuth } from '../../../accounts/session/AuthProvider';
 import { toDateStr } from '../../../core/calendar';
 import { isWeekendDay } from '../../../core/holidays';
-import { Eingabe, Feld, Knopf } from '../../../ui';
+import { Eingabe, Feld, Knopf, Spinner } from '../../../ui';
 import { leseLetztenOrt, merkeOrt, vorgabenAus, werkstattName } from '../gemeinsam/orte';
 import { ProjektWahl } from '../gemeinsam/ProjektWahl';
 import { zeigeSperre } from '../gemeinsam/sperre';
@@ -20,6 +20,10 @@ export interface TagAuftrag {
 }
 
 export function TagesFormular({ auftrag }: { auftrag: TagAuftrag | null }) {
+  return useStunden().loaded ? <Blatt auftrag={auftrag} /> : <Spinner />;
+}
+
+function Blatt({ auftrag }: { auftrag: TagAuftrag | null }) {
   const { profile, organization, session } = useAuth();
   const store = useStunden();
   const ich = session?.user.id ?? '';
@@ -59,10 +63,8 @@ export function TagesFormular({ auftrag }: { auftrag: TagAuftrag | null }) {
     setZeilen(zeilenAus(eintraege));
     setBearbeiten(true);
   };
-  useEffect(() => {
-    if (store.loaded) ladeBlatt(live, false);
-    // only when the date or the first load changes, not while typing
-  }, [datum, store.loaded]);
+  // Only when the date changes, not while typing.
+  useEffect(() => ladeBlatt(live, false), [datum]);
   useEffect(() => {
     if (!auftrag) return;
     setDatum(auftrag.datum);
