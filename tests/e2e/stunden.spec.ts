@@ -152,7 +152,8 @@ test('a day, a crew day, a correction, delete and restore, and a closed month �
   await kv.getByRole('button', { name: 'Bestätigen' }).click();
   await expect(kolonne).toContainText('Erfolgreich für 3 Mitarbeiter gestempelt');
   await expect(eintrag(bert, 'Carl Kran')).toContainText('07:00–12:00');
-  await expect(eintrag(bert, 'Paul Polier')).toContainText('07:00–17:00');
+  await expect(eintrag(bert, '· Paul Polier')).toContainText('07:00–17:00');
+  await expect(eintrag(bert, 'Carl Kran')).toContainText('Erstellt von Paul Polier');
   await expect(eintrag(bert, 'Rathaus Nord').filter({ hasText: 'Anna Antrag' })).toHaveCount(2);
 
   // The owner closes Anna's last month, which holds one entry.
