@@ -1,13 +1,15 @@
 // Go team view: "Eintrag bearbeiten" for one entry (times, pause, place, note, activity).
 import { useState } from 'react';
 import { useAuth } from '../../../accounts/session/AuthProvider';
-import { Eingabe, Feld, Fenster } from '../../../ui';
+import { Alert } from '../../../frame/dialog/meldung';
+import { Eingabe, Feld, Fenster, Knopf } from '../../../ui';
 import { werkstattName } from '../gemeinsam/orte';
 import { ProjektWahl } from '../gemeinsam/ProjektWahl';
 import { useStunden, type Eintrag } from '../store';
 
 export function BearbeitenDialog({ eintrag, onClose }: { eintrag: Eintrag; onClose(): void }) {
-  const { organization } = useAuth();
+  const { organization, profile, session } = useAuth();
+  const ich = session?.user.id ?? '';
   const { editEntry } = useStunden();
   const [w, setW] = useState({
     from: eintrag.from, to: eintrag.to, pause: eintrag.pauseMin, note: eintrag.note, taetigkeit: eintrag.taetigkeit,
@@ -49,6 +51,23 @@ export function BearbeitenDialog({ eintrag, onClose }: { eintrag: Eintrag; onClo
         <Feld label="Tätigkeit">
           <Eingabe value={w.taetigkeit} onChange={(e) => setW({ ...w, taetigkeit: e.target.value })} />
         </Feld>
+      )}
+      {profile?.role === 'admin' && eintrag.userId !== ich && (
+        <Knopf
+          art="text"
+          onClick={() =>
+            Alert.alert(
+              'Auf mich übertragen',
+              `Diesen Eintrag auf dich übertragen? Er zählt dann zu deinen Stunden und wird ${eintrag.userName || 'diesem Mitarbeiter'} entzogen.`,
+              [
+                { text: 'Abbrechen', style: 'cancel' },
+                { text: 'Übertragen', onPress: () => void editEntry(eintrag.id, { userId: ich }).then((f) => !f && onClose()) },
+              ],
+            )
+          }
+        >
+          Stunden auf mich übertragen
+        </Knopf>
       )}
       {wahl && (
         <ProjektWahl
