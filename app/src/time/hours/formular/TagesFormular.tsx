@@ -4,6 +4,7 @@ import { useAuth } from '../../../accounts/session/AuthProvider';
 import { toDateStr } from '../../../core/calendar';
 import { isWeekendDay } from '../../../core/holidays';
 import { Eingabe, Feld, Knopf, Spinner } from '../../../ui';
+import { useStundenKategorien } from '../gemeinsam/kategorien';
 import { leseLetztenOrt, merkeOrt, vorgabenAus, werkstattName } from '../gemeinsam/orte';
 import { ProjektWahl } from '../gemeinsam/ProjektWahl';
 import { zeigeSperre } from '../gemeinsam/sperre';
@@ -29,6 +30,7 @@ function Blatt({ auftrag }: { auftrag: TagAuftrag | null }) {
   const ich = session?.user.id ?? '';
   const v = useMemo(() => vorgabenAus(profile), [profile]);
   const werkstatt = werkstattName(organization);
+  const kategorien = useStundenKategorien();
   const [datum, setDatum] = useState(() => auftrag?.datum ?? toDateStr(new Date()));
   const [zeilen, setZeilen] = useState<FormZeile[]>(() => [leereZeile(v)]);
   const [bearbeiten, setBearbeiten] = useState(false);
@@ -116,6 +118,7 @@ function Blatt({ auftrag }: { auftrag: TagAuftrag | null }) {
           key={z.key}
           zeile={z}
           taetigkeit={organization?.taetigkeit_enabled === true}
+          kategorien={kategorien}
           wochenende={wochenende}
           entfernbar={zeilen.length > 1}
           onChange={(teil) => aendere(z.key, teil)}
