@@ -15,6 +15,17 @@ export function ladeEintraege(orgId: string, userId: string | null) {
   });
 }
 
+/** One person's live entries of one date. */
+export const ladeTag = (orgId: string, userId: string, datum: string) =>
+  supabase
+    .from('time_entries')
+    .select(EINTRAG_SPALTEN)
+    .eq('organization_id', orgId)
+    .eq('user_id', userId)
+    .eq('date', datum)
+    .is('deleted_at', null)
+    .order('id');
+
 /** Profiles through the masked view, then the active guest workers. */
 export async function ladeMitglieder(orgId: string): Promise<TeamMitglied[]> {
   const [profile, gaeste] = await Promise.all([
