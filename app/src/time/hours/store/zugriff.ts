@@ -100,9 +100,8 @@ export const aendereRpc = (id: string, spalten: Record<string, unknown>) =>
 export const inPapierkorbRpc = (id: string) =>
   supabase.from('time_entries').update({ deleted_at: new Date().toISOString() }).eq('id', id).select('id');
 
-/** Brings a trashed entry back. The one place that knows how the server restores. */
-export const wiederherstellenRpc = (id: string) =>
-  supabase.from('time_entries').update({ deleted_at: null }).eq('id', id).select('id');
+/** Brings a trashed entry back through the server's trash procedure. */
+export const wiederherstellenRpc = (id: string) => supabase.rpc('restore_trash_item', { p_type: 'time_entry', p_id: id });
 
 /** Detaches the change rows, then removes the entry for good. */
 export async function endgueltigLoeschenRpc(id: string) {
