@@ -3,12 +3,9 @@ import { createContext, useContext, useMemo, useState, type ReactNode } from 're
 
 export { NetworkProvider } from '../offline/NetworkProvider';
 export { ProjectProvider } from '../projects/store/ProjectProvider';
+export { StundenProvider } from '../time/hours/store/StundenProvider';
 
 export function PrivateProjectProvider({ children }: { children: ReactNode }) {
-  return <>{children}</>;
-}
-
-export function StundenProvider({ children }: { children: ReactNode }) {
   return <>{children}</>;
 }
 
