@@ -1,4 +1,5 @@
 import { useEffect, useState } from 'react';
+import { useNavigate } from 'react-router';
 import { useAuth } from '../../accounts/session/AuthProvider';
 import { PasswortAbschnitt } from '../../accounts/security/PasswortAbschnitt';
 import { ZweiFaktorZeile } from '../../accounts/security/ZweiFaktor';
@@ -36,6 +37,7 @@ function DrawerInhalt() {
   const { closeDrawer, updateProfile } = useProfile();
   const { mode, setMode, zoomLevel } = useTheme();
   const appMode = useAppMode();
+  const navigate = useNavigate();
   const { setForceOpsPhone, setForceGoTablet } = useForceOps();
   const breite = useFensterBreite();
   const [hilfeOffen, setHilfeOffen] = useState(false);
@@ -156,6 +158,16 @@ function DrawerInhalt() {
             ))}
           </div>
         </Feld>
+        <Knopf
+          art="sekundaer"
+          breit
+          onClick={() => {
+            closeDrawer();
+            void navigate(appMode.isOperationsUI ? '/operations/papierkorb' : '/go/papierkorb');
+          }}
+        >
+          <Icon name="trash-outline" size={18} /> Papierkorb
+        </Knopf>
         <Knopf art="sekundaer" breit onClick={() => setHilfeOffen(true)}>
           <Icon name="help-circle-outline" size={18} /> Hilfe & Support
         </Knopf>

@@ -9,5 +9,6 @@ export const GO_ROUTES: readonly RouteRow[] = [
   { path: 'unternehmen/:id', screen: lazyScreen(() => import('./UnternehmenDetail'), 'UnternehmenDetail') },
   { path: 'meinbereich', titel: 'Mein Bereich' },
   { path: 'meinbereich/:id', titel: 'Mein Bereich' },
+  { path: 'papierkorb', screen: lazyScreen(() => import('./Papierkorb'), 'Papierkorb') },
   { path: 'superadmin', titel: 'Cockpit' },
 ];

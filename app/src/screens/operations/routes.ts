@@ -14,7 +14,7 @@ export const OPERATIONS_ROUTES: readonly RouteRow[] = [
   { path: 'kontakte', titel: 'Team & Kontakte' },
   { path: 'kontakte/mitarbeiter/:id', titel: 'Team & Kontakte' },
   { path: 'dokumente', titel: 'Dokumente' },
-  { path: 'papierkorb', titel: 'Papierkorb' },
+  { path: 'papierkorb', screen: lazyScreen(() => import('./Papierkorb'), 'Papierkorb') },
   { path: 'einstellungen', screen: lazyScreen(() => import('./Einstellungen'), 'Einstellungen') },
   { path: 'hilfe', titel: 'So funktioniert\nBrixel' },
   { path: 'meinbereich', titel: 'Mein Bereich' },

@@ -1,0 +1,6 @@
+import { Papierkorb as Inhalt } from '../../frame/trash/Papierkorb';
+
+// Operations "Papierkorb".
+export function Papierkorb() {
+  return <Inhalt />;
+}
