@@ -1,6 +1,7 @@
 #pragma once
-// Pieces the measuring tools share: arguments, a keep-alive HTTP client, timing figures, a
-// plain SQLite connection and the raw engines' run of a statement the server builds.
+// Pieces the measuring tools share: arguments, the engine, a token, a keep-alive HTTP client,
+// timed rounds and their figures, a plain SQLite connection, the statements the server builds
+// and the raw engines' run of them.
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -10,16 +11,25 @@
 #include <boost/asio/read.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/json.hpp>
 #include <charconv>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "api/caller.hpp"
+#include "auth/jwt.hpp"
 #include "db/database.hpp"
+#include "product/area.hpp"
+#include "rest/query.hpp"
+#include "rest/resource.hpp"
 #include "rest/sql_builder.hpp"
+#include "util/crypto.hpp"
 
 namespace brixel::bench {
 
@@ -59,6 +69,25 @@ inline std::string read_first_line(const std::string& path) {
   return line;
 }
 
+// PostgreSQL with --db, else the SQLite file of --data-dir; one connection.
+inline std::unique_ptr<brixel::db::Database> open_engine(const Args& args) {
+  std::string url = args.get("db", "");
+  if (!url.empty()) return brixel::db::open_postgres(url, 1);
+  return brixel::db::open_sqlite(args.get("data-dir") + "/brixel.db",
+                                 [](const std::string&, const std::vector<std::string>&) { return std::string(); }, 1);
+}
+
+// An hour's access token of `user` (first factor), signed with the data directory's secret.
+inline std::string access_token(const std::string& data_dir, const std::string& user) {
+  auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  boost::json::object claims{{"sub", user},
+                             {"role", "authenticated"},
+                             {"aal", "aal1"},
+                             {"exp", now + 3600},
+                             {"session_id", brixel::crypto::random_uuid()}};
+  return brixel::auth::sign_token(claims, read_first_line(data_dir + "/jwt_secret"));
+}
+
 inline double milliseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
@@ -75,6 +104,26 @@ inline double percentile(std::vector<double> values, double p) {
   return values[index];
 }
 
+// Runs the steps one after the other per round, so all see the same machine state, and times
+// each; then `check`, untimed. The first `warmup` rounds are not kept. Stops early when the
+// budget is spent.
+using Step = std::function<void(std::size_t round)>;
+inline std::vector<std::vector<double>> timed_rounds(const std::vector<Step>& steps, std::size_t warmup,
+                                                     std::size_t samples, double budget_seconds,
+                                                     const Step& check = {}) {
+  std::vector<std::vector<double>> ms(steps.size());
+  auto deadline = Clock::now() + std::chrono::duration<double>(budget_seconds);
+  for (std::size_t round = 0; round < warmup + samples && Clock::now() < deadline; ++round) {
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+      auto start = Clock::now();
+      steps[s](round);
+      if (round >= warmup) ms[s].push_back(milliseconds(Clock::now() - start));
+    }
+    if (check) check(round);
+  }
+  return ms;
+}
+
 // One keep-alive connection, synchronous.
 class Client {
  public:
@@ -87,6 +136,15 @@ class Client {
                                           const std::string& token = {}) {
     bhttp::request<bhttp::string_body> request{bhttp::verb::get, target, 11};
     return send(request, key, token);
+  }
+
+  // A GET that must answer 200; its body.
+  std::string read(const std::string& target, const std::string& key, const std::string& token) {
+    auto response = get(target, key, token);
+    if (response.result_int() != 200)
+      throw std::runtime_error(target + " answered " + std::to_string(response.result_int()) + ": " +
+                               response.body().substr(0, 300));
+    return std::move(response.body());
   }
 
   // A JSON body, e.g. a procedure's parameters.
@@ -305,5 +363,47 @@ class RawPostgresPage final : public RawPage {
   std::vector<std::string> texts_;
   std::vector<const char*> values_;
 };
+
+// The statements the server builds for one caller, on the engine --db names.
+class Planner {
+ public:
+  Planner(const Args& args, brixel::api::Caller caller)
+      : catalog_(brixel::product::migrations()),
+        policies_(brixel::product::policies()),
+        caller_(std::move(caller)),
+        dialect_(args.get("db", "").empty() ? brixel::db::Dialect::sqlite : brixel::db::Dialect::postgres) {}
+
+  brixel::rest::SelectPlan select(const std::string& table, const std::string& query_string) const {
+    auto parsed = brixel::rest::parse_query(query_string);
+    if (auto* error = std::get_if<brixel::rest::ParseError>(&parsed))
+      throw std::runtime_error("query " + query_string + ": " + error->message);
+    brixel::rest::BuildContext context{catalog_, policies_, caller_, dialect_};
+    auto resource = brixel::rest::resolve_resource(policies_, catalog_, table, caller_);
+    return brixel::rest::build_select(context, resource, std::get<brixel::rest::Query>(parsed));
+  }
+
+ private:
+  brixel::schema::Catalog catalog_;
+  const brixel::api::PolicySet policies_;
+  brixel::api::Caller caller_;
+  brixel::db::Dialect dialect_;
+};
+
+// The admin of --org (--user) with the values the server would read from the profile.
+inline brixel::api::Caller admin_caller(const Args& args) {
+  brixel::api::Caller caller;
+  caller.authenticated = true;
+  caller.user_id = args.get("user");
+  caller.organization_id = args.get("org");
+  caller.role = "admin";
+  return caller;
+}
+
+// `plan` on a plain connection of the engine --db names.
+inline std::unique_ptr<RawPage> open_raw(const Args& args, const brixel::rest::SelectPlan& plan) {
+  std::string url = args.get("db", "");
+  if (url.empty()) return std::make_unique<RawSqlitePage>(args.get("data-dir") + "/brixel.db", plan);
+  return std::make_unique<RawPostgresPage>(url, plan);
+}
 
 }  // namespace brixel::bench

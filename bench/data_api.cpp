@@ -19,16 +19,6 @@
 
 #include "bench_tools.hpp"
 
-#include "api/caller.hpp"
-#include "auth/jwt.hpp"
-#include "db/database.hpp"
-#include "product/area.hpp"
-#include "rest/query.hpp"
-#include "rest/resource.hpp"
-#include "rest/sql_builder.hpp"
-#include "schema/schema.hpp"
-#include "util/crypto.hpp"
-
 namespace {
 
 using namespace brixel::bench;
@@ -181,16 +171,8 @@ int seed(const Args& args) {
   if (url.empty()) seed_sqlite(dir + "/brixel.db", data);
   else seed_postgres(url, data);
 
-  std::string secret = read_first_line(dir + "/jwt_secret");
-  auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                 std::chrono::system_clock::now().time_since_epoch()).count();
-  boost::json::object claims{{"sub", data.user},
-                             {"role", "authenticated"},
-                             {"aal", "aal1"},
-                             {"exp", now + 3600},
-                             {"session_id", brixel::crypto::random_uuid()}};
   std::cout << "ORG='" << data.org << "'\nUSER_ID='" << data.user << "'\nENTRY_ID='" << data.some_entry
-            << "'\nTOKEN='" << brixel::auth::sign_token(claims, secret) << "'\nKEY='"
+            << "'\nTOKEN='" << access_token(dir, data.user) << "'\nKEY='"
             << read_first_line(dir + "/publishable_key") << "'\n";
   return 0;
 }
@@ -221,36 +203,13 @@ int page(const Args& args) {
   std::string query_string = "select=*&organization_id=eq." + args.get("org") +
                              "&order=date.asc,id.asc&limit=" + std::to_string(page_size);
   std::string target = "/rest/v1/time_entries?" + query_string;
-  double budget_seconds = std::stod(args.get("seconds", "20"));
-  const std::size_t samples_wanted = 300, warmup = 20;
-
-  brixel::schema::Catalog catalog{brixel::product::migrations()};
-  const brixel::api::PolicySet policies = brixel::product::policies();
-  brixel::api::Caller caller;
-  caller.authenticated = true;
-  caller.user_id = args.get("user");
-  caller.organization_id = args.get("org");
-  caller.role = "admin";
-  auto parsed = brixel::rest::parse_query(query_string);
-  if (auto* error = std::get_if<brixel::rest::ParseError>(&parsed))
-    throw std::runtime_error("query: " + error->message);
   std::string url = args.get("db", "");
-  auto dialect = url.empty() ? brixel::db::Dialect::sqlite : brixel::db::Dialect::postgres;
-  brixel::rest::BuildContext context{catalog, policies, caller, dialect};
-  auto resource = brixel::rest::resolve_resource(policies, catalog, "time_entries", caller);
-  auto plan = brixel::rest::build_select(context, resource, std::get<brixel::rest::Query>(parsed));
+
+  auto plan = Planner(args, admin_caller(args)).select("time_entries", query_string);
   std::cout << "SQL: " << plan.sql << "\n";
-  std::unique_ptr<RawPage> raw;
+  std::unique_ptr<RawPage> raw = open_raw(args, plan);
   // The server's own layers without HTTP: pooled read transaction, rows streamed into JSON.
-  std::unique_ptr<brixel::db::Database> layers;
-  if (url.empty()) {
-    raw = std::make_unique<RawSqlitePage>(args.get("data-dir") + "/brixel.db", plan);
-    layers = brixel::db::open_sqlite(args.get("data-dir") + "/brixel.db",
-                                     [](const std::string&, const std::vector<std::string>&) { return std::string(); }, 1);
-  } else {
-    raw = std::make_unique<RawPostgresPage>(url, plan);
-    layers = brixel::db::open_postgres(url, 1);
-  }
+  std::unique_ptr<brixel::db::Database> layers = open_engine(args);
   auto run_layers = [&] {
     std::size_t bytes = 0;
     layers->read([&](brixel::db::Session& session) {
@@ -263,42 +222,29 @@ int page(const Args& args) {
 
   Client client(args.port());
   std::string key = args.get("key"), token = args.get("token");
-  std::size_t checksum = 0, body_bytes = 0;
+  std::size_t checksum = 0;
 
   // Both sides must see the same page before anything is timed.
-  auto first = client.get(target, key, token);
-  if (first.result_int() != 200)
-    throw std::runtime_error("page request answered " + std::to_string(first.result_int()) + ": " +
-                             first.body().substr(0, 300));
-  auto json = boost::json::parse(first.body());
-  std::size_t http_rows = json.as_array().size();
+  std::string first = client.read(target, key, token);
+  std::size_t http_rows = boost::json::parse(first).as_array().size();
   std::size_t raw_rows = raw->run(checksum);
   if (http_rows != page_size || raw_rows != page_size)
     throw std::runtime_error("expected " + std::to_string(page_size) + " rows, HTTP gave " +
                              std::to_string(http_rows) + ", raw engine " + std::to_string(raw_rows));
-  body_bytes = first.body().size();
+  std::size_t body_bytes = first.size();
   if (run_layers() != body_bytes) throw std::runtime_error("write_rows_json differs from the HTTP body");
 
-  // Alternate the two so both see the same machine state.
-  std::vector<double> http_ms, raw_ms, layers_ms;
-  auto deadline = Clock::now() + std::chrono::duration<double>(budget_seconds);
-  for (std::size_t i = 0; i < warmup + samples_wanted && Clock::now() < deadline; ++i) {
-    auto start = Clock::now();
-    auto response = client.get(target, key, token);
-    auto http_time = Clock::now() - start;
-    if (response.result_int() != 200 || response.body().size() != body_bytes)
-      throw std::runtime_error("page request changed its answer: " + std::to_string(response.result_int()));
-    start = Clock::now();
-    if (raw->run(checksum) != page_size) throw std::runtime_error("raw engine changed its answer");
-    auto raw_time = Clock::now() - start;
-    start = Clock::now();
-    run_layers();
-    auto layers_time = Clock::now() - start;
-    if (i < warmup) continue;
-    http_ms.push_back(milliseconds(http_time));
-    raw_ms.push_back(milliseconds(raw_time));
-    layers_ms.push_back(milliseconds(layers_time));
-  }
+  auto ms = timed_rounds(
+      {[&](std::size_t) {
+         if (client.read(target, key, token).size() != body_bytes)
+           throw std::runtime_error("page request changed its answer");
+       },
+       [&](std::size_t) {
+         if (raw->run(checksum) != page_size) throw std::runtime_error("raw engine changed its answer");
+       },
+       [&](std::size_t) { run_layers(); }},
+      20, 300, std::stod(args.get("seconds", "20")));
+  const auto &http_ms = ms[0], &raw_ms = ms[1], &layers_ms = ms[2];
   if (http_ms.size() < 10) throw std::runtime_error("too few samples within the time budget");
 
   double http_median = median(http_ms), raw_median = median(raw_ms);

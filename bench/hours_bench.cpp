@@ -11,14 +11,8 @@
 #include <iostream>
 #include <memory>
 
-#include "api/caller.hpp"
-#include "auth/jwt.hpp"
 #include "bench_tools.hpp"
-#include "product/area.hpp"
-#include "rest/query.hpp"
-#include "rest/resource.hpp"
 #include "schema/values.hpp"
-#include "util/crypto.hpp"
 
 namespace {
 
@@ -28,13 +22,7 @@ namespace db = brixel::db;
 constexpr int people_count = 50, crew_size = 30, entries_per_day = 3;
 constexpr const char* month_first = "2026-03-01";
 constexpr const char* month_last = "2026-03-31";
-
-std::unique_ptr<db::Database> open_engine(const Args& args) {
-  std::string url = args.get("db", "");
-  if (!url.empty()) return db::open_postgres(url, 1);
-  return db::open_sqlite(args.get("data-dir") + "/brixel.db",
-                         [](const std::string&, const std::vector<std::string>&) { return std::string(); }, 1);
-}
+constexpr double budget_seconds = 600;  // the rounds asked for, however long they take
 
 const char* const insert_entry_sql =
     "INSERT INTO time_entries (id, organization_id, user_id, date, from_time, to_time, pause_min, site, note, "
@@ -81,14 +69,10 @@ int seed(const Args& args) {
                                            db::Null{}});
     }
   });
-  std::string dir = args.get("data-dir");
-  auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  boost::json::object claims{{"sub", people[0]}, {"role", "authenticated"}, {"aal", "aal1"}, {"exp", now + 3600},
-                             {"session_id", brixel::crypto::random_uuid()}};
   std::string crew;
   for (int i = 0; i < crew_size; ++i) crew += (i ? "," : "") + people[i];
   std::cout << "HOURS_ORG='" << org << "'\nHOURS_USER='" << people[0] << "'\nHOURS_PEOPLE='" << crew
-            << "'\nHOURS_TOKEN='" << brixel::auth::sign_token(claims, read_first_line(dir + "/jwt_secret")) << "'\n";
+            << "'\nHOURS_TOKEN='" << access_token(args.get("data-dir"), people[0]) << "'\n";
   return 0;
 }
 
@@ -121,28 +105,24 @@ Figures report(const char* what, std::vector<double> server, std::vector<double>
 Figures crew(const Args& args, Client& client, db::Database& engine, int rounds) {
   std::string org = args.get("org"), user = args.get("user");
   std::vector<std::string> people = split(args.get("people"));
-  std::vector<double> server_ms, raw_ms;
-  for (int round = 0; round < rounds; ++round) {
-    int day = 1 + round % 28;
+  auto server_save = [&](std::size_t round) {
     boost::json::array entries;
     for (const auto& slot : slots)
       entries.push_back({{"id", brixel::crypto::random_uuid()}, {"from_time", slot.from}, {"to_time", slot.to},
                          {"pause_min", slot.pause}, {"site", "Halle Nord"}});
     boost::json::array users;
     for (const auto& person : people) users.emplace_back(person);
-    boost::json::object call{{"p_date", day_of("2026-04", day)}, {"p_entries", entries}, {"p_user_ids", users},
-                             {"p_skip_existing", false}};
-    auto start = Clock::now();
+    boost::json::object call{{"p_date", day_of("2026-04", 1 + round % 28)}, {"p_entries", entries},
+                             {"p_user_ids", users}, {"p_skip_existing", false}};
     auto response = client.post("/rest/v1/rpc/save_day_for_users", args.get("key"), args.get("token"),
                                 boost::json::serialize(call));
-    auto server_time = Clock::now() - start;
     if (response.result_int() != 200)
       throw std::runtime_error("crew save answered " + std::to_string(response.result_int()) + ": " +
                                response.body().substr(0, 300));
-
-    start = Clock::now();
+  };
+  auto raw_save = [&](std::size_t round) {
     engine.write([&](db::Session& session) {
-      std::string now = brixel::schema::now_timestamp(), date = day_of("2026-05", day);
+      std::string now = brixel::schema::now_timestamp(), date = day_of("2026-05", 1 + round % 28);
       for (const auto& person : people)
         for (const auto& slot : slots)
           session.query(insert_entry_sql, {brixel::crypto::random_uuid(), org, person, date, std::string(slot.from),
@@ -152,12 +132,9 @@ Figures crew(const Args& args, Client& client, db::Database& engine, int rounds)
                     "created_at) VALUES (?, ?, ?, ?, '{}', ?, ?)",
                     {brixel::crypto::random_uuid(), org, user, date, std::string(R"({"action":"kolonne_stempeln"})"), now});
     });
-    auto raw_time = Clock::now() - start;
-    if (round < 2) continue;  // warm-up
-    server_ms.push_back(milliseconds(server_time));
-    raw_ms.push_back(milliseconds(raw_time));
-  }
-  return report("Crew save, 30 people x 3 entries (save_day_for_users)", server_ms, raw_ms,
+  };
+  auto ms = timed_rounds({server_save, raw_save}, 2, static_cast<std::size_t>(rounds - 2), budget_seconds);
+  return report("Crew save, 30 people x 3 entries (save_day_for_users)", ms[0], ms[1],
                 "raw engine, the same 91 inserts in one transaction");
 }
 
@@ -166,45 +143,21 @@ Figures month(const Args& args, Client& client, int rounds) {
   std::string query_string = "select=*,profiles(name)&organization_id=eq." + args.get("org") +
                              "&date=gte." + month_first + "&date=lte." + month_last +
                              "&deleted_at=is.null&order=date.desc,id.asc";
-  brixel::schema::Catalog catalog{brixel::product::migrations()};
-  const brixel::api::PolicySet policies = brixel::product::policies();
-  brixel::api::Caller caller;
-  caller.authenticated = true;
-  caller.user_id = args.get("user");
-  caller.organization_id = args.get("org");
-  caller.role = "admin";
-  auto parsed = brixel::rest::parse_query(query_string);
-  if (auto* error = std::get_if<brixel::rest::ParseError>(&parsed)) throw std::runtime_error("query: " + error->message);
-  std::string url = args.get("db", "");
-  brixel::rest::BuildContext context{catalog, policies, caller,
-                                     url.empty() ? db::Dialect::sqlite : db::Dialect::postgres};
-  auto resource = brixel::rest::resolve_resource(policies, catalog, "time_entries", caller);
-  auto plan = brixel::rest::build_select(context, resource, std::get<brixel::rest::Query>(parsed));
-  std::unique_ptr<RawPage> raw;
-  if (url.empty()) raw = std::make_unique<RawSqlitePage>(args.get("data-dir") + "/brixel.db", plan);
-  else raw = std::make_unique<RawPostgresPage>(url, plan);
-
+  std::unique_ptr<RawPage> raw = open_raw(args, Planner(args, admin_caller(args)).select("time_entries", query_string));
   std::string target = "/rest/v1/time_entries?" + query_string;
-  std::size_t checksum = 0, expected = 0;
-  std::vector<double> server_ms, raw_ms;
-  for (int round = 0; round < rounds; ++round) {
-    auto start = Clock::now();
-    auto response = client.get(target, args.get("key"), args.get("token"));
-    auto server_time = Clock::now() - start;
-    if (response.result_int() != 200) throw std::runtime_error("month list answered " + std::to_string(response.result_int()));
-    start = Clock::now();
-    std::size_t rows = raw->run(checksum);
-    auto raw_time = Clock::now() - start;
-    std::size_t listed = boost::json::parse(response.body()).as_array().size();
+  std::string body;
+  std::size_t checksum = 0, expected = 0, rows = 0;
+  auto server_list = [&](std::size_t) { body = client.read(target, args.get("key"), args.get("token")); };
+  auto raw_list = [&](std::size_t) { rows = raw->run(checksum); };
+  auto same_rows = [&](std::size_t round) {
+    std::size_t listed = boost::json::parse(body).as_array().size();
     if (round == 0) expected = rows;
     if (listed != expected || rows != expected || rows < 2500)
       throw std::runtime_error("month list: HTTP " + std::to_string(listed) + " rows, raw " + std::to_string(rows));
-    if (round < 2) continue;
-    server_ms.push_back(milliseconds(server_time));
-    raw_ms.push_back(milliseconds(raw_time));
-  }
+  };
+  auto ms = timed_rounds({server_list, raw_list}, 2, static_cast<std::size_t>(rounds - 2), budget_seconds, same_rows);
   std::printf("Operations month list: %zu entries of 50 people with their names\n", expected);
-  return report("  one request", server_ms, raw_ms, "raw engine, the same statement prepared");
+  return report("  one request", ms[0], ms[1], "raw engine, the same statement prepared");
 }
 
 int run(const Args& args) {

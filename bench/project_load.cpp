@@ -14,10 +14,7 @@
 #include <memory>
 
 #include "bench_tools.hpp"
-#include "product/area.hpp"
 #include "product/projects/pseudo_project.hpp"
-#include "rest/query.hpp"
-#include "rest/resource.hpp"
 #include "util/crypto.hpp"
 
 namespace {
@@ -27,13 +24,6 @@ namespace db = brixel::db;
 
 constexpr int projects = 2000, children_per_list = 5000, folders = 200, tags = 20, pins = 50, hints = 1000;
 constexpr std::size_t page_size = 1000;
-
-std::unique_ptr<db::Database> open_database(const Args& args) {
-  std::string url = args.get("db", "");
-  if (!url.empty()) return db::open_postgres(url, 1);
-  return db::open_sqlite(args.get("data-dir") + "/brixel.db",
-                         [](const std::string&, const std::vector<std::string>&) { return std::string(); }, 1);
-}
 
 // Many rows per statement: PostgreSQL would otherwise spend the seeding in round trips.
 void insert_rows(db::Session& session, const std::string& table, const std::vector<std::string>& columns,
@@ -92,7 +82,7 @@ std::vector<db::Params> project_rows(const std::string& org, const std::string& 
 // 2000 projects, 5000 rows in each of the four embedded lists, folders, tags, pins, hints.
 int seed(const Args& args) {
   std::string org = args.get("org"), user = args.get("user");
-  auto database = open_database(args);
+  auto database = open_engine(args);
   database->write([&](db::Session& session) {
     brixel::product::projects::create_pseudo_project(session, org);
     std::vector<std::string> folder_ids, project_ids, tag_ids;
@@ -186,32 +176,19 @@ std::string paged(const List& list, std::size_t page) {
 
 // The requests the app makes: each list page by page until a page comes back short.
 std::vector<Request> plan_requests(const Args& args, Client& client) {
-  brixel::schema::Catalog catalog{brixel::product::migrations()};
-  const brixel::api::PolicySet policies = brixel::product::policies();
   // As the server reads: the statement reads the caller's rights from the profile itself.
   brixel::api::Caller caller;
   caller.authenticated = true;
   caller.user_id = args.get("user");
   caller.profile_in_statement = true;
-  std::string url = args.get("db", "");
-  brixel::rest::BuildContext context{catalog, policies, caller,
-                                     url.empty() ? db::Dialect::sqlite : db::Dialect::postgres};
+  Planner planner(args, caller);
   std::vector<Request> requests;
   for (const auto& list : load_lists(args.get("org"), args.get("user"))) {
     for (std::size_t page = 0;; ++page) {
       Request request;
       request.target = "/rest/v1/" + list.table + "?" + paged(list, page);
-      auto response = client.get(request.target, args.get("key"), args.get("token"));
-      if (response.result_int() != 200)
-        throw std::runtime_error(request.target + " answered " + std::to_string(response.result_int()) + ": " +
-                                 response.body().substr(0, 300));
-      request.rows = boost::json::parse(response.body()).as_array().size();
-      auto parsed = brixel::rest::parse_query(paged(list, page));
-      if (auto* error = std::get_if<brixel::rest::ParseError>(&parsed)) throw std::runtime_error(error->message);
-      auto resource = brixel::rest::resolve_resource(policies, catalog, list.table, caller);
-      auto plan = brixel::rest::build_select(context, resource, std::get<brixel::rest::Query>(parsed));
-      if (url.empty()) request.raw = std::make_unique<RawSqlitePage>(args.get("data-dir") + "/brixel.db", plan);
-      else request.raw = std::make_unique<RawPostgresPage>(url, plan);
+      request.rows = boost::json::parse(client.read(request.target, args.get("key"), args.get("token"))).as_array().size();
+      request.raw = open_raw(args, planner.select(list.table, paged(list, page)));
       std::size_t checksum = 0;
       if (request.raw->run(checksum) != request.rows)
         throw std::runtime_error(request.target + ": the raw engine reads another number of rows");
@@ -232,28 +209,16 @@ int measure(const Args& args) {
     if (request.target.starts_with("/rest/v1/projects?")) project_rows += request.rows;
 
   // One load over the keep-alive connection, alternating with the raw engine's.
-  std::vector<double> http_ms, raw_ms;
-  double budget = std::stod(args.get("seconds", "20"));
-  const std::size_t warmup = 2, samples_wanted = 40;
-  auto deadline = Clock::now() + std::chrono::duration<double>(budget);
-  for (std::size_t i = 0; i < warmup + samples_wanted && Clock::now() < deadline; ++i) {
-    auto start = Clock::now();
-    std::size_t bytes = 0;
-    for (const auto& request : requests) {
-      auto response = client.get(request.target, key, token);
-      if (response.result_int() != 200) throw std::runtime_error(request.target + " failed during the load");
-      bytes += response.body().size();
-    }
-    auto http_time = Clock::now() - start;
-    start = Clock::now();
+  auto server_load = [&](std::size_t) {
+    body_bytes = 0;
+    for (const auto& request : requests) body_bytes += client.read(request.target, key, token).size();
+  };
+  auto raw_load = [&](std::size_t) {
     for (const auto& request : requests)
       if (request.raw->run(checksum) != request.rows) throw std::runtime_error("raw engine changed its answer");
-    auto raw_time = Clock::now() - start;
-    body_bytes = bytes;
-    if (i < warmup) continue;
-    http_ms.push_back(milliseconds(http_time));
-    raw_ms.push_back(milliseconds(raw_time));
-  }
+  };
+  auto ms = timed_rounds({server_load, raw_load}, 2, 40, std::stod(args.get("seconds", "20")));
+  const auto &http_ms = ms[0], &raw_ms = ms[1];
   if (http_ms.size() < 3) throw std::runtime_error("too few samples within the time budget");
 
   double http_median = median(http_ms), raw_median = median(raw_ms), ratio = http_median / raw_median;
