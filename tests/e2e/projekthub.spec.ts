@@ -49,7 +49,7 @@ test('the office works the hub: create, filter, group, kanban, duplicate and a s
   await page.reload();
   await expect(page.getByTestId('projekt-zeile')).toHaveCount(3);
   await expect(page.getByTestId('gruppen-kopf')).toHaveCount(0);
-  await page.getByRole('group', { name: 'Gespeicherte Ansichten' }).getByRole('button', { name: 'Nach Kunde' }).click();
+  await page.getByRole('group', { name: 'Gespeicherte Ansichten' }).getByRole('button', { name: 'Nach Kunde', exact: true }).click();
   await expect(page.getByLabel('Gruppieren nach')).toHaveValue('auftraggeber');
   await expect(page.getByTestId('gruppen-kopf')).toHaveCount(2);
 

@@ -20,7 +20,7 @@ function Karte({
   onOpen(): void;
   onMenue(): void;
 }) {
-  const druck = useLangDruck(onMenue);
+  const { verschluckeKlick, ...druck } = useLangDruck(onMenue);
   return (
     <button
       className="karte kanban-karte"
@@ -29,7 +29,7 @@ function Karte({
       draggable
       onDragStart={(e) => e.dataTransfer.setData(ZIEHEN, project.id)}
       {...druck}
-      onClick={() => !druck.verschluckeKlick() && onOpen()}
+      onClick={() => !verschluckeKlick() && onOpen()}
     >
       {angeheftet && <Icon name="star" size={14} color="var(--warning)" />}
       <span className="projekt-name">{project.name}</span>
