@@ -71,15 +71,17 @@ int main(int argc, char** argv) {
   // The heaviest everyday view: by name, grouped by folder (every folder shown).
   std::string text = input("name", "ordner", "");
   std::ofstream(argv[1], std::ios::binary) << text;
-  std::vector<double> times;
+  std::vector<double> times, reading;
   std::size_t shown = 0;
   for (int r = 0; r < rounds; ++r) {
     auto start = Clock::now();
-    auto value = brixel::json::parse(text);
-    auto list = brixel::projecthub::hubListe(brixel::projecthub::hubEingabeAusJson(value.value_or(brixel::json::Value{})));
+    auto input = brixel::projecthub::hubEingabeAusJson(brixel::json::parse(text).value_or(brixel::json::Value{}));
+    reading.push_back(milliseconds(Clock::now() - start));
+    auto list = brixel::projecthub::hubListe(input);
     times.push_back(milliseconds(Clock::now() - start));
     shown = list.ids.size() + list.groups.size();
   }
-  std::printf("hub_native_ms=%.3f\nhub_entries=%zu\nhub_bytes=%zu\n", median(times), shown, text.size());
+  std::printf("hub_native_ms=%.3f\nhub_native_read_ms=%.3f\nhub_entries=%zu\nhub_bytes=%zu\n", median(times),
+              median(reading), shown, text.size());
   return shown > 0 ? 0 : 1;
 }
