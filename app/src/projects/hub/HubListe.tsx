@@ -75,8 +75,7 @@ export function HubListe({
   const schluessel = JSON.stringify(filter);
   const liste = useMemo(
     () => hubListe(hubEingabe(projekte, store.folders, store.tags, store.pinnedProjectIds, filter)),
-    // The filter is compared by value.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
+    // The filter is compared by value (its JSON text), not by identity.
     [projekte, store.folders, store.tags, store.pinnedProjectIds, schluessel],
   );
   const nachId = useMemo(() => new Map(store.projects.map((p) => [p.id, p])), [store.projects]);
