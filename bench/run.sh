@@ -260,12 +260,20 @@ engine_rows() {
 }
 
 mkdir -p "$OUT"
+# The project hub's list in core, natively and through WebAssembly, on the same input.
+say "Projekt-Hub: Liste im Kern, nativ und als WebAssembly"
+eval "$("$NATIVE/bench/hub_list" "$OUT/hub_input.json")"
+eval "$(node "$ROOT/bench/hub_list_wasm.mjs" "$OUT/hub_input.json")"
+[[ "$hub_entries" == "$hub_wasm_entries" ]] || fail "Projekt-Hub: nativ $hub_entries, WASM $hub_wasm_entries Einträge"
+HUB_RATIO=$(awk -v a="$hub_wasm_ms" -v b="$hub_native_ms" 'BEGIN { printf "%.2f", a / b }')
 {
   echo "Brixel data-API benchmarks ($(date -u +%Y-%m-%dT%H:%M:%SZ), $(nproc) cores, loopback, $ROWS rows)"
   row "Measure" "Result" "Target" ""
   row "Row by id, nginx static file (wrk)" "$NGINX_RPS req/s, p99 $NGINX_P99 ms" "" ""
   engine_rows sqlite "SQLite" "raw SQLite in-process" 50
   engine_rows postgres "PostgreSQL 15" "raw libpq, prepared" 35
+  row "Project hub list, 2000 projects, 200 folders" "native $hub_native_ms ms, WASM $hub_wasm_ms ms" "" ""
+  row "    ratio WASM / native (median)" "${HUB_RATIO}x" "" ""
 } >"$OUT/summary.txt"
 # The offline queue's replay in Chromium against a server of its own (SQLite).
 node "$ROOT/bench/offline_queue.mjs" "$SERVER_BIN" >>"$OUT/summary.txt" || fail "Offline-Warteschlange"

@@ -2,8 +2,8 @@ import { useState } from 'react';
 import type { Rechte } from '../../core/permissions';
 import { Eingabe, Feld, Fenster } from '../../ui';
 import { StatusFeld } from '../gemeinsam/StatusFeld';
-import { STATUS_REIHE } from '../liste/projektListe';
-import { leseZahl } from '../gemeinsam/zahl';
+import { bearbeitbareStatus, flaecheLesen, sollStundenLesen } from '../../core/projecthub';
+import { zeigeFehler } from '../../data/backend/fehler';
 import { useProjects } from '../store/ProjectProvider';
 import type { Project, ProjektAenderung } from '../store/typen';
 
@@ -35,17 +35,19 @@ export function ProjektBearbeiten({
     status: project.status,
   });
   const feld = (k: keyof typeof f) => (e: { target: { value: string } }) => setF((alt) => ({ ...alt, [k]: e.target.value }));
-  const stati = STATUS_REIHE.filter((s) => s === project.status || statusErlaubt(s));
+  // Archiving is a flow of its own: the dialog only keeps `archiviert`, never sets it.
+  const stati = bearbeitbareStatus(project.status).filter((s) => s === project.status || statusErlaubt(s));
 
   const speichern = () => {
-    const stunden = leseZahl(f.planned_hours);
+    const flaeche = flaecheLesen(f.area_m2);
+    if (flaeche.error) return zeigeFehler(flaeche.error);
     const neu: ProjektAenderung = {
       // A blank name keeps the old one.
       name: f.name.trim() || project.name,
       note: f.note,
-      area_m2: leseZahl(f.area_m2),
+      area_m2: flaeche.value,
       gps_coordinates: f.gps_coordinates.trim() || null,
-      planned_hours: stunden !== null && stunden > 0 ? stunden : null,
+      planned_hours: sollStundenLesen(f.planned_hours),
       status: f.status,
     };
     // Hidden contact fields are never written back.

@@ -8,6 +8,9 @@ import { useProjektAktionen, useProjektDarf } from '../gemeinsam/rechte';
 import { StatusBadge } from '../gemeinsam/StatusBadge';
 import { useProjects } from '../store/ProjectProvider';
 import type { Project } from '../store/typen';
+import { hubTabs } from '../../core/projecthub';
+import { AlsVorlage } from '../hub/AlsVorlage';
+import { dupliziere } from '../hub/hubOperationen';
 import { Holzliste } from './Holzliste';
 import { LeseSperre } from './LeseSperre';
 import { MaterialListe } from './MaterialListe';
@@ -15,6 +18,7 @@ import { Aufgaben, Hinweise, Notizen } from './TextListen';
 import { Uebersicht } from './Uebersicht';
 import '../gemeinsam/projekte.css';
 
+// The field face's tabs; the office takes the detail catalogue of the hub (core).
 const TABS = [
   { key: 'uebersicht', label: 'Übersicht', modul: null, allgemein: true },
   { key: 'aufgaben', label: 'Aufgaben', modul: 'baustelle_aufgaben', allgemein: true },
@@ -23,19 +27,23 @@ const TABS = [
   { key: 'hinweise', label: 'Hinweise', modul: 'baustelle_hinweise', allgemein: true },
   { key: 'holzliste', label: 'Holzliste', modul: 'baustelle_holzliste', allgemein: false },
 ] as const;
+// Areas of the office catalogue that this frame shows itself; notes have no catalogue tab.
+const EIGENE = new Set(['uebersicht', 'aufgaben', 'material', 'hinweise', 'holzliste', 'notizen']);
+const IM_ALLGEMEINEN = new Set(TABS.filter((t) => t.allgemein).map((t) => t.key as string));
 
 const zitat = (p: Project) => `"${p.name}"`;
 
 // One project: header with pin and delete, the read-only bar, and tabs over its own areas.
 export function ProjektDetail({ id, art, zurueck }: { id: string; art: 'go' | 'office'; zurueck: string }) {
   const store = useProjects();
-  const { profile } = useAuth();
+  const { profile, organization } = useAuth();
   const navigate = useNavigate();
   const module = useEnabledModules();
   const darf = useProjektDarf();
   const project = store.getProject(id);
   const { rechte, erlaubt, statusAktionen, nurLesen } = useProjektAktionen(project);
   const [tab, setTab] = useState('uebersicht');
+  const [vorlage, setVorlage] = useState(false);
 
   if (!store.loaded) return <Spinner />;
   if (!project || !profile?.organization_id) {
@@ -46,7 +54,12 @@ export function ProjektDetail({ id, art, zurueck }: { id: string; art: 'go' | 'o
     );
   }
   const allgemein = project.is_system_default;
-  const tabs = TABS.filter((t) => (t.modul === null || module[t.modul]) && (!allgemein || t.allgemein));
+  const feldTabs = TABS.filter((t) => t.modul === null || module[t.modul]);
+  const alleTabs: { key: string; label: string }[] =
+    art === 'office'
+      ? [...hubTabs('detail', profile, organization), ...feldTabs.filter((t) => t.key === 'notizen')]
+      : feldTabs;
+  const tabs = alleTabs.filter((t) => !allgemein || IM_ALLGEMEINEN.has(t.key));
   const aktiv = tabs.some((t) => t.key === tab) ? tab : 'uebersicht';
 
   const status = (ziel: string) => {
@@ -97,6 +110,20 @@ export function ProjektDetail({ id, art, zurueck }: { id: string; art: 'go' | 'o
             <Icon name={angeheftet ? 'star' : 'star-outline'} size={18} color={angeheftet ? 'var(--warning)' : undefined} />
           </button>
         )}
+        {!allgemein && art === 'office' && darf.verwalten && (
+          <>
+            <button
+              className="rund-knopf"
+              aria-label="Duplizieren"
+              onClick={() => void dupliziere(project, store.refreshProjects).then((neu) => neu && void navigate(`${zurueck}/${neu}`))}
+            >
+              <Icon name="copy-outline" size={18} />
+            </button>
+            <button className="rund-knopf" aria-label="Als Vorlage speichern" onClick={() => setVorlage(true)}>
+              <Icon name="document-text-outline" size={18} />
+            </button>
+          </>
+        )}
         {!allgemein && rechte.can_delete_project && (
           <button className="rund-knopf" onClick={loeschen} aria-label="Projekt löschen">
             <Icon name="trash-outline" size={18} />
@@ -135,6 +162,12 @@ export function ProjektDetail({ id, art, zurueck }: { id: string; art: 'go' | 'o
         />
       )}
       {aktiv === 'holzliste' && <Holzliste project={project} bearbeitbar={!nurLesen} />}
+      {!EIGENE.has(aktiv) && (
+        <p className="leer" data-testid="platzhalter">
+          Noch leer: dieser Bereich wird gerade gebaut.
+        </p>
+      )}
+      {vorlage && <AlsVorlage project={project} orgId={profile.organization_id} onClose={() => setVorlage(false)} />}
     </div>
   );
 }

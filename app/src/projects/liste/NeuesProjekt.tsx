@@ -14,7 +14,8 @@ export function NeuesProjekt({ art, onClose, onCreated }: { art: 'go' | 'office'
   const { profile } = useAuth();
   const { folders, addProject } = useProjects();
   const darf = useProjektDarf();
-  const stati = ['entwurf', 'aktiv'].filter((s) => anlageFehler(profile, darf.member, s) === null);
+  // Drafts are the admins' alone: nobody else could see one after creating it.
+  const stati = ['entwurf', 'aktiv'].filter((s) => (s !== 'entwurf' || darf.istAdmin) && anlageFehler(profile, darf.member, s) === null);
   const [name, setName] = useState('');
   const [client, setClient] = useState('');
   const [address, setAddress] = useState('');

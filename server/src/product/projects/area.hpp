@@ -13,6 +13,8 @@ Area area();
 schema::Migration projects_store();
 void add_policies(api::PolicySet& all);
 void register_procedures(rpc::Registry& registry);
+// Duplicating and the bulk status and folder changes of the hub.
+void register_hub_procedures(rpc::Registry& registry);
 
 // The client's contact columns and the member right that shows each; without it the column
 // reads as null.

@@ -15,6 +15,8 @@ const std::string own_parent =
     "(:only_own_projects = 0 OR EXISTS (SELECT 1 FROM projects own_p WHERE own_p.id = {t}.project_id AND "
     "own_p.created_by = :uid))";
 const std::string project_in_org = in_same_org("project_id", "projects");
+// Drafts are the admins' alone: no other caller reads or writes them on any path.
+const std::string draft_visible = "({t}.status <> 'entwurf' OR " + is_admin + ")";
 // No folder is its own ancestor: walking up from the row's parent never reaches the row.
 const std::string no_folder_cycle =
     "NOT EXISTS (WITH RECURSIVE up(id) AS (SELECT {t}.parent_id UNION SELECT f.parent_id FROM project_folders f "
@@ -52,16 +54,17 @@ void add_projects(api::PolicySet& all) {
   std::set<std::string> everything = fields;
   everything.insert(archive.begin(), archive.end());
   everything.insert({"folder_id", "deleted_at"});
-  auto with_right = [](const std::string& right) { return in_org + " AND :" + right + " = 1 AND " + own_project; };
+  const std::string visible = in_org + " AND " + draft_visible;
+  auto with_right = [&](const std::string& right) { return visible + " AND :" + right + " = 1 AND " + own_project; };
 
   Policy projects = table_policy("projects");
-  projects.select = in_org;
+  projects.select = visible;
   // No insert rule: projects come from create_project, status changes from set_project_status.
   projects.updates = {{with_right("can_edit_project"), fields},
                       {with_right("can_move_to_folder"), {"folder_id"}},
                       {with_right("can_delete_project"), {"deleted_at"}},
                       {with_right("can_archive_project"), archive},
-                      {in_org + " AND :can_edit_project = 1 AND :can_move_to_folder = 1 AND :can_delete_project = 1 "
+                      {visible + " AND :can_edit_project = 1 AND :can_move_to_folder = 1 AND :can_delete_project = 1 "
                                 "AND :can_archive_project = 1 AND " + own_project,
                        everything}};
   // The general pseudo-project is never deleted.

@@ -5,6 +5,7 @@
 #include "brixel/projects/status_rule.hpp"
 #include "brixel/text/js_number.hpp"
 #include "product/projects/area.hpp"
+#include "product/projects/procedure_support.hpp"
 #include "rpc/params.hpp"
 #include "schema/values.hpp"
 #include "util/crypto.hpp"
@@ -16,86 +17,13 @@ namespace {
 using rpc::Call;
 namespace regel = brixel::projects;
 
-constexpr std::string_view PROJEKT_FEHLT = "Das Projekt wurde nicht gefunden.";
 constexpr std::string_view VORLAGE_FEHLT = "Die Vorlage wurde nicht gefunden.";
-constexpr std::string_view ORDNER_FEHLT = "Der Ordner wurde nicht gefunden.";
 constexpr std::string_view BEARBEITEN_VERBOTEN = "Du darfst dieses Projekt nicht bearbeiten.";
 
 // What create_project takes of `p_project`; the rest is the server's.
 const std::set<std::string, std::less<>> creation_fields = {
     "id",   "name",      "address", "client",        "client_phone", "client_email",   "client_contact_id",
     "status", "note", "folder_id", "planned_hours", "area_m2",      "gps_coordinates"};
-
-[[noreturn]] void refuse(std::string_view message) { api::fail(403, "42501", std::string(message)); }
-[[noreturn]] void reject(std::string_view message) { api::fail(400, "P0001", std::string(message)); }
-
-// Core's refusals: a missing right answers like a forbidden row, the rest as invalid input.
-[[noreturn]] void refuse_by_rule(const std::string& message) {
-  if (message == regel::texte::STATUS_NICHT_ERLAUBT || message == regel::texte::ANLAGE_NICHT_ERLAUBT) refuse(message);
-  reject(message);
-}
-
-permissions::Actor actor_of(const api::Caller& caller) { return {caller.role, caller.is_superadmin}; }
-
-void require_organization(const Call& call) {
-  if (call.caller.organization_id.empty()) refuse(permissions::texte::KEIN_BETRIEB_MITGLIED);
-}
-
-struct Project {
-  std::string status;
-  std::string created_by;
-  bool system_default = false;
-};
-
-// A live project of the caller's organisation.
-Project live_project(const Call& call, const std::string& id) {
-  auto row = call.session.query(
-      "SELECT status, created_by, is_system_default FROM projects WHERE id = ? AND organization_id = ? AND "
-      "deleted_at IS NULL",
-      {id, call.caller.organization_id});
-  if (row.empty()) reject(PROJEKT_FEHLT);
-  const auto& flag = row.rows[0][2];
-  bool system_default = std::holds_alternative<bool>(flag) ? std::get<bool>(flag) : row.integer(0, 2).value_or(0) != 0;
-  return {row.text(0, 0).value_or(""), row.text(0, 1).value_or(""), system_default};
-}
-
-permissions::Flags project_rights(const Call& call, const Project& project) {
-  return permissions::projektRechte(call.caller.member_rights, call.caller.user_id, true, project.created_by);
-}
-
-using Row = std::vector<std::pair<std::string_view, db::Value>>;
-
-// `row` names columns of this file only; every value is bound.
-void insert(const Call& call, std::string_view table, const Row& row) {
-  std::string names, marks;
-  db::Params params;
-  for (const auto& [name, value] : row) {
-    names += (names.empty() ? "\"" : ", \"") + std::string(name) + "\"";
-    marks += marks.empty() ? "?" : ", ?";
-    params.push_back(value);
-  }
-  call.session.query("INSERT INTO \"" + std::string(table) + "\" (" + names + ") VALUES (" + marks + ")", params);
-}
-
-// The project as the caller reads it: contact columns the caller may not see are null.
-boost::json::value project_json(const Call& call, const std::string& id) {
-  const schema::Table& table = *call.catalog.table("projects");
-  std::string names;
-  for (const auto& column : table.columns) names += (names.empty() ? "\"" : ", \"") + column.name + "\"";
-  auto row = call.session.query("SELECT " + names + " FROM projects WHERE id = ?", {id});
-  std::string out = "{";
-  for (std::size_t c = 0; c < table.columns.size(); ++c) {
-    const schema::Column& column = table.columns[c];
-    bool hidden = false;
-    for (const auto& mask : CONTACT_MASKS)
-      hidden = hidden || (mask.column == column.name && !permissions::flag(call.caller.member_rights, mask.right));
-    if (c) out += ',';
-    schema::append_json_string(out, column.name);
-    out += ':';
-    schema::append_json(out, column.type, hidden ? db::Value{db::Null{}} : row.rows.at(0).at(c));
-  }
-  return boost::json::parse(out + "}");
-}
 
 boost::json::array template_list(const std::optional<std::string>& stored) {
   boost::system::error_code error;
@@ -160,18 +88,6 @@ Applied apply_template(const Call& call, const std::string& project_id, const st
   return applied;
 }
 
-// The same id sent again by its creator (an offline queue replaying a creation whose answer
-// was lost) answers the stored project; any other taken id is refused.
-std::optional<boost::json::value> replayed(const Call& call, const std::string& id) {
-  auto row = call.session.query("SELECT organization_id, created_by FROM projects WHERE id = ?", {id});
-  if (row.empty()) return std::nullopt;
-  if (row.text(0, 0) != call.caller.organization_id) refuse("new row violates row-level security policy for table \"projects\"");
-  if (row.text(0, 1) != call.caller.user_id)
-    api::fail(409, "23505", "duplicate key value violates unique constraint \"projects_pkey\"",
-              "Key (id)=(" + id + ") already exists.");
-  return project_json(call, id);
-}
-
 boost::json::value create_project(Call& call) {
   const boost::json::object& fields = *rpc::object_param(call, "p_project");
   std::string template_id = rpc::uuid_param(call, "p_template_id", false);
@@ -197,24 +113,9 @@ boost::json::value create_project(Call& call) {
     refuse_by_rule(*refusal);
   if (auto refusal = regel::projektNameFehler(name)) reject(*refusal);
   if (auto existing = replayed(call, id)) return *existing;
-  if (!folder.empty() &&
-      call.session.query("SELECT 1 FROM project_folders WHERE id = ? AND organization_id = ?",
-                         {folder, call.caller.organization_id})
-          .empty())
-    reject(ORDNER_FEHLT);
+  if (!folder.empty() && !folder_in_org(call, folder)) reject(ORDNER_FEHLT);
 
-  std::string now = schema::now_timestamp();
-  Row row = {{"id", id},
-             {"organization_id", call.caller.organization_id},
-             {"created_by", call.caller.user_id},
-             {"name", name},
-             {"status", status},
-             {"progress", std::int64_t{0}},
-             {"is_system_default", false},
-             {"created_at", now},
-             {"updated_at", now}};
-  row.insert(row.end(), values.begin(), values.end());
-  insert(call, "projects", row);
+  insert_project(call, id, name, status, values);
   if (!template_id.empty()) apply_template(call, id, template_id);
   return project_json(call, id);
 }
@@ -253,6 +154,7 @@ void register_procedures(rpc::Registry& registry) {
   registry.add("create_project", {false, create_project});
   registry.add("apply_project_template", {false, apply_project_template});
   registry.add("set_project_status", {false, set_project_status});
+  register_hub_procedures(registry);
 }
 
 }  // namespace brixel::product::projects
