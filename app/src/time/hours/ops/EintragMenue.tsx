@@ -1,5 +1,5 @@
 // The office entry menu: "Bearbeiten", "Projekt zuordnen" (without project) and "Löschen".
-import { useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { Alert } from '../../../frame/dialog/meldung';
 import { useStunden, type Eintrag } from '../store';
 
@@ -11,6 +11,13 @@ export interface MenueAktionen {
 export function EintragMenue({ eintrag, aktionen }: { eintrag: Eintrag; aktionen: MenueAktionen }) {
   const { deleteEntry } = useStunden();
   const [offen, setOffen] = useState(false);
+  const rahmen = useRef<HTMLSpanElement>(null);
+  useEffect(() => {
+    if (!offen) return;
+    const aussen = (ev: MouseEvent) => !rahmen.current?.contains(ev.target as Node) && setOffen(false);
+    document.addEventListener('mousedown', aussen);
+    return () => document.removeEventListener('mousedown', aussen);
+  }, [offen]);
   const loeschen = () =>
     Alert.alert('In Papierkorb verschieben', `„${eintrag.site}" wird in den Papierkorb verschoben (30 Tage wiederherstellbar).`, [
       { text: 'Abbrechen', style: 'cancel' },
@@ -28,7 +35,7 @@ export function EintragMenue({ eintrag, aktionen }: { eintrag: Eintrag; aktionen
     </button>
   );
   return (
-    <span className="hl-menue">
+    <span className="hl-menue" ref={rahmen}>
       <button className="hl-menue-knopf" aria-label="Menü" aria-expanded={offen} onClick={() => setOffen(!offen)}>
         ⋯
       </button>

@@ -2,26 +2,16 @@
 // "Abgeschlossen", "Keine Zuordnung" and a new active project made on the spot.
 import { useState } from 'react';
 import { useProjects } from '../../../projects/store/ProjectProvider';
-import type { Project } from '../../../projects/store/typen';
 import { Eingabe, Feld, Fenster, Icon, Knopf } from '../../../ui';
-import { KEINE_ZUORDNUNG } from './zuordnung';
+import { KEINE_ZUORDNUNG, pickerProjekte, type PickerReiter as Reiter } from './zuordnung';
 
 export type PickerWahl = { id: string; name: string } | null;
 
-type Reiter = 'favoriten' | 'aktiv' | 'abgeschlossen';
 const REITER: readonly [Reiter, string][] = [
   ['favoriten', 'Favoriten'],
   ['aktiv', 'Aktiv'],
   ['abgeschlossen', 'Abgeschlossen'],
 ];
-
-export function pickerProjekte(alle: readonly Project[], favoriten: readonly Project[], reiter: Reiter, suche: string): Project[] {
-  const s = suche.trim().toLowerCase();
-  const basis = reiter === 'favoriten' ? favoriten : alle.filter((p) => p.status === (reiter === 'aktiv' ? 'aktiv' : 'abgeschlossen'));
-  return basis.filter(
-    (p) => !p.is_system_default && (!s || p.name.toLowerCase().includes(s) || (p.client ?? '').toLowerCase().includes(s)),
-  );
-}
 
 export function ProjektPicker({ onWahl, onClose, titel = 'Projekt zuordnen' }: { onWahl(p: PickerWahl): void; onClose(): void; titel?: string }) {
   const { projects, pinnedProjects, addProject } = useProjects();

@@ -131,7 +131,7 @@ export function StundenListe({ onErfassen }: { onErfassen?: () => void }) {
   return (
     <div className="hl-liste" data-testid="stunden-liste">
       <div className="hl-kopfzeile">
-        <ZeitraumLeiste wahl={wahl} onWahl={setWahl} />
+        <ZeitraumLeiste wahl={wahl} onWahl={setWahl} schmal={!breit} />
         <span className="hl-wachsen" />
         {chefOderPolier && onErfassen && <Knopf onClick={onErfassen}>Stunden eintragen</Knopf>}
         <Knopf art="sekundaer" onClick={() => setPapierkorb(true)} aria-label="Papierkorb">

@@ -20,18 +20,31 @@ function DatumFeld({ label, wert, onWert }: { label: string; wert: Date; onWert(
   );
 }
 
-export function ZeitraumLeiste({ wahl, onWahl }: { wahl: ZeitraumWahl; onWahl(w: ZeitraumWahl): void }) {
+// On narrow windows the kinds sit behind the settings button "Zeitraum".
+export function ZeitraumLeiste({ wahl, onWahl, schmal }: { wahl: ZeitraumWahl; onWahl(w: ZeitraumWahl): void; schmal: boolean }) {
   const z = zeitraum(wahl);
   const schiebe = (s: 1 | -1) => onWahl({ ...wahl, anker: verschiebe(wahl.art, wahl.anker, s) });
+  const arten = (
+    <div className="segmente" role="group" aria-label="Zeitraum">
+      {ZEITRAUM_ARTEN.map((a) => (
+        <button key={a.art} aria-pressed={wahl.art === a.art} onClick={() => onWahl({ ...wahl, art: a.art })}>
+          {a.label}
+        </button>
+      ))}
+    </div>
+  );
   return (
     <div className="hl-zeitraum">
-      <div className="segmente" role="group" aria-label="Zeitraum">
-        {ZEITRAUM_ARTEN.map((a) => (
-          <button key={a.art} aria-pressed={wahl.art === a.art} onClick={() => onWahl({ ...wahl, art: a.art })}>
-            {a.label}
-          </button>
-        ))}
-      </div>
+      {schmal ? (
+        <details className="hl-zeitraum-wahl">
+          <summary aria-label="Zeitraum">
+            <Icon name="settings-outline" size={16} /> Zeitraum
+          </summary>
+          {arten}
+        </details>
+      ) : (
+        arten
+      )}
       <div className="hl-pfeile">
         {wahl.art !== 'custom' && (
           <button className="rund-knopf" aria-label="Zurück" onClick={() => schiebe(-1)}>

@@ -5,7 +5,9 @@ import {
   bannerText,
   freitextGruppen,
   gruppenTitel,
+  pickerProjekte,
   projektAenderung,
+  type PickerReiter,
   tageUebrig,
   umbuchenErgebnis,
   umbuchenFrage,
@@ -106,5 +108,24 @@ describe('bucheUm', () => {
     expect(await bucheUm(aendere, ['a', 'b', 'c'], { id: 'p', name: 'Rathaus' })).toBe(2);
     expect(await bucheUm(aendere, ['a'], null)).toBe(1);
     expect(calls).toEqual(['a:p:Rathaus', 'b:p:Rathaus', 'c:p:Rathaus', 'a::-']);
+  });
+});
+
+describe('project picker', () => {
+  const alle = [
+    { id: 'a', name: 'Rathaus', status: 'aktiv', client: 'Stadt Ulm' },
+    { id: 'b', name: 'Schule', status: 'abgeschlossen', client: 'Stadt Ulm' },
+    { id: 'c', name: 'Carport', status: 'entwurf', client: 'Huber' },
+    { id: 'g', name: 'Allgemein', status: 'aktiv', client: '', is_system_default: true },
+  ];
+  test.each<[PickerReiter, string, string[]]>([
+    ['aktiv', '', ['a']],
+    ['abgeschlossen', '', ['b']],
+    ['favoriten', '', ['c']],
+    ['aktiv', 'ulm', ['a']],
+    ['abgeschlossen', 'SCHU', ['b']],
+    ['aktiv', 'huber', []],
+  ])('%s, search %j', (reiter, suche, ids) => {
+    expect(pickerProjekte(alle, [alle[2]!], reiter, suche).map((p) => p.id)).toEqual(ids);
   });
 });

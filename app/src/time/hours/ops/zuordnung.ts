@@ -70,3 +70,19 @@ export function tageUebrig(deletedAt: string, jetzt: number): number {
   const seit = Math.floor((jetzt - Date.parse(deletedAt)) / 86_400_000);
   return Math.max(0, 30 - seit);
 }
+
+export type PickerReiter = 'favoriten' | 'aktiv' | 'abgeschlossen';
+
+/** The picker's projects: the pinned ones or those of the tab's status, searched by name and client. */
+export function pickerProjekte<P extends VorschlagProjekt & { client?: string | null }>(
+  alle: readonly P[],
+  favoriten: readonly P[],
+  reiter: PickerReiter,
+  suche: string,
+): P[] {
+  const s = suche.trim().toLowerCase();
+  const basis = reiter === 'favoriten' ? favoriten : alle.filter((p) => p.status === (reiter === 'aktiv' ? 'aktiv' : 'abgeschlossen'));
+  return basis.filter(
+    (p) => !p.is_system_default && (!s || p.name.toLowerCase().includes(s) || (p.client ?? '').toLowerCase().includes(s)),
+  );
+}
