@@ -97,6 +97,9 @@ export function StundenProvider({ children }: { children: ReactNode }) {
     }
     setLoaded(true);
   }, [orgId, userId, person, teamAnsicht, selectedUserId]);
+  // The loop reads the latest view: a switch during a load runs the new query after it.
+  const ladeRef = useRef(ladeEinmal);
+  ladeRef.current = ladeEinmal;
   const refreshEntries = useCallback(async () => {
     if (laeuft.current) {
       nochmal.current = true;
@@ -105,7 +108,7 @@ export function StundenProvider({ children }: { children: ReactNode }) {
     laeuft.current = (async () => {
       do {
         nochmal.current = false;
-        await ladeEinmal();
+        await ladeRef.current();
       } while (nochmal.current);
     })();
     try {
@@ -113,11 +116,11 @@ export function StundenProvider({ children }: { children: ReactNode }) {
     } finally {
       laeuft.current = null;
     }
-  }, [ladeEinmal]);
+  }, []);
 
   useEffect(() => {
     void refreshEntries();
-  }, [refreshEntries]);
+  }, [ladeEinmal, refreshEntries]);
   // Names arrive with the member list after the first load.
   useEffect(() => {
     setSavedDays((tage) =>

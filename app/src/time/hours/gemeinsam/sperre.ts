@@ -1,0 +1,11 @@
+// The message of a closed month, shown before the store is asked.
+import { Alert } from '../../../frame/dialog/meldung';
+
+export function zeigeSperre(was: 'aendern' | 'loeschen'): void {
+  Alert.alert(
+    'Monat abgeschlossen',
+    was === 'loeschen'
+      ? 'Dieser Monat wurde von deinem Chef abgeschlossen – Löschen ist nicht mehr möglich.'
+      : 'Dieser Monat wurde von deinem Chef abgeschlossen – Änderungen sind nicht mehr möglich. Bitte wende dich an deinen Chef.',
+  );
+}
