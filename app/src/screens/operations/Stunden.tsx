@@ -2,7 +2,9 @@ import { useState } from 'react';
 import { useSearchParams } from 'react-router';
 import { useAuth } from '../../accounts/session/AuthProvider';
 import { AbwesenheitenTab } from '../../time/absences/AbwesenheitenTab';
+import { KolonnenFormular } from '../../time/hours/kolonne/KolonnenFormular';
 import { StundenUebersicht, type UebersichtAnsicht } from '../../time/hours/ops/StundenUebersicht';
+import '../../time/hours/stunden.css';
 import type { Rolle } from '../../accounts/types';
 import { Platzhalter } from '../Platzhalter';
 
@@ -50,7 +52,11 @@ export function Stunden() {
         <StundenUebersicht
           ansicht={ansicht}
           setAnsicht={setAnsicht}
-          erfassen={<Platzhalter titel="" />}
+          erfassen={
+            <div style={{ maxWidth: 720 }}>
+              <KolonnenFormular />
+            </div>
+          }
           vollstaendigkeit={<Platzhalter titel="" />}
         />
       ) : aktiv.key === 'abwesenheiten' ? (

@@ -5,7 +5,8 @@ import type { ProjektVorschlag } from '../../../core/hours';
 import { formatHours } from '../../../core/timecalc';
 import type { Eintrag } from '../store';
 import { BearbeitetVerlauf } from './BearbeitetVerlauf';
-import { dauerKurz, istUnzugeordnet, istWerkstatt, ortText, type Werkstatt } from './eintrag';
+import { istUnzugeordnet, istWerkstatt } from '../gemeinsam/orte';
+import { dauerKurz, ortText, type Werkstatt } from './eintrag';
 
 export interface ZeilenUmfeld {
   werkstatt: Werkstatt;
@@ -14,7 +15,7 @@ export interface ZeilenUmfeld {
 }
 
 export function ProjektZelle({ e, u }: { e: Eintrag; u: ZeilenUmfeld }) {
-  if (istWerkstatt(e, u.werkstatt)) return <span>{u.werkstatt}</span>;
+  if (istWerkstatt(e, u.werkstatt)) return <span>{e.site}</span>;
   if (!istUnzugeordnet(e, u.werkstatt)) return <span>{e.site}</span>;
   const v = ortText(e) ? u.vorschlag(ortText(e)) : null;
   return (

@@ -6,7 +6,7 @@ import { formatDateDE, weekdayShort } from '../../../core/calendar';
 import { Alert } from '../../../frame/dialog/meldung';
 import { Fenster, Knopf, Spinner } from '../../../ui';
 import { useStunden, type PapierkorbEintrag } from '../store';
-import { tageUebrig } from './zuordnung';
+import { tageUebrig } from '../papierkorb/PapierkorbDialog';
 
 const tagText = (datum: string) => `${weekdayShort(new Date(`${datum}T00:00:00`))} ${formatDateDE(datum)}`;
 

@@ -21,7 +21,8 @@ import { useKategorien } from './useKategorien';
 import { ZeitraumLeiste } from './ZeitraumLeiste';
 import { anfangsWahl, zeitraum } from './zeitraum';
 import { ZuordnungsBereich } from './ZuordnungsBereich';
-import { istUnzugeordnet } from './eintrag';
+import { istUnzugeordnet, werkstattName } from '../gemeinsam/orte';
+import { useEintragsRechte } from '../liste/rechte';
 import { freitextGruppen, KEINE_ZUORDNUNG, umbuchenErgebnis, umbuchenFrage, unzugeordnet } from './zuordnung';
 import './stunden-ops.css';
 
@@ -47,7 +48,8 @@ export function StundenListe({ onErfassen }: { onErfassen?: () => void }) {
   const ichId = profile?.id ?? '';
   const rolle = profile?.role;
   const chefOderPolier = rolle === 'admin' || rolle === 'polier';
-  const werkstatt = organization?.werkstatt_enabled ? ((organization.werkstatt_name as string | null) || 'Werkstatt') : null;
+  const werkstatt = werkstattName(organization);
+  const rechte = useEintragsRechte();
   const workDays = Array.isArray(organization?.work_days) ? (organization.work_days as number[]) : null;
   const umfeld = { ichId, werkstatt, workDays };
 
@@ -89,7 +91,6 @@ export function StundenListe({ onErfassen }: { onErfassen?: () => void }) {
     personName: (e) => (e as Eintrag).userName || 'Unbekannt',
   });
 
-  const darfMenue = (e: Eintrag) => chefOderPolier || e.userId === ichId || organization?.team_hours_visible === true;
   const waehle = (e: Eintrag) =>
     setAuswahl((a) => {
       const ids = new Set(a.ids);
@@ -202,7 +203,7 @@ export function StundenListe({ onErfassen }: { onErfassen?: () => void }) {
           weiseZu: (e, v) => void weiseZu([e.id], v, `„${e.site}" → ${v.projectName} zugeordnet`),
         }}
         aktionen={{ bearbeiten: setBearbeiten, zuordnen: (e) => setPicker({ ids: [e.id], frage: false }) }}
-        darfMenue={darfMenue}
+        darfMenue={(e) => rechte.menue(e.userId)}
         darfAuswaehlen={chefOderPolier}
         auswahl={auswahl}
         waehle={waehle}

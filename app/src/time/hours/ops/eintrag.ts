@@ -17,11 +17,6 @@ export type Werkstatt = string | null;
 
 export const ortText = (e: ListenEintrag) => (e.site ?? '').trim();
 
-export const istWerkstatt = (e: ListenEintrag, werkstatt: Werkstatt) =>
-  !e.projectId && werkstatt !== null && ortText(e) === werkstatt;
-
-export const istUnzugeordnet = (e: ListenEintrag, werkstatt: Werkstatt) => !e.projectId && !istWerkstatt(e, werkstatt);
-
 export const netto = (e: ListenEintrag) => calcNetMinutes(e.from, e.to, e.pauseMin);
 
 export const rapportMinuten = (e: ListenEintrag) => (e.rapport ?? []).reduce((s, r) => s + (Number(r.minutes) || 0), 0);

@@ -1,6 +1,7 @@
 // The result box "Ergebnis": totals of the listed rows and the four breakdowns with shares.
 import { formatHours } from '../../../core/timecalc';
-import { istWerkstatt, ortText, type ListenEintrag, type Werkstatt } from './eintrag';
+import { istWerkstatt } from '../gemeinsam/orte';
+import { ortText, type ListenEintrag, type Werkstatt } from './eintrag';
 import type { ListenTagZeilen } from './listenFilter';
 
 export interface Aufteilung {
@@ -54,7 +55,7 @@ export interface ErgebnisUmfeld {
 }
 
 function projektSchluessel(e: ListenEintrag, u: ErgebnisUmfeld): [string, string] {
-  if (istWerkstatt(e, u.werkstatt)) return ['w:', u.werkstatt!];
+  if (istWerkstatt(e, u.werkstatt)) return ['w:', e.site];
   if (e.projectId) return [`p:${e.projectId}`, u.projektName(e.projectId) || ortText(e) || 'Projekt'];
   if (ortText(e)) return [`f:${ortText(e)}`, ortText(e)];
   return ['ohne', 'Ohne Zuordnung'];

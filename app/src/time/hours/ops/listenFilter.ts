@@ -1,7 +1,8 @@
 // Scope, filters, rows and day totals of the office hours list.
 import { isWeekendDay } from '../../../core/holidays';
 import { parseMins } from '../../../core/timecalc';
-import { istUnzugeordnet, istWerkstatt, netto, ortText, type ListenEintrag, type ListenTag, type Werkstatt } from './eintrag';
+import { istUnzugeordnet, istWerkstatt } from '../gemeinsam/orte';
+import { netto, ortText, type ListenEintrag, type ListenTag, type Werkstatt } from './eintrag';
 import type { Zeitraum } from './zeitraum';
 
 export type ProjektFilter =
@@ -129,7 +130,7 @@ export function scopeEintraege<E extends ListenEintrag>(
 /** "Freitexte" of the project filter: free-text sites without project, the workshop excepted. */
 export function freitexte(eintraege: readonly ListenEintrag[], werkstatt: Werkstatt): string[] {
   return sortiertDeutsch(
-    eintraege.filter((e) => !e.projectId && ortText(e) && ortText(e) !== werkstatt).map(ortText),
+    eintraege.filter((e) => !e.projectId && ortText(e) && !istWerkstatt(e, werkstatt)).map(ortText),
   );
 }
 

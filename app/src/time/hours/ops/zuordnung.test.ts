@@ -8,7 +8,6 @@ import {
   pickerProjekte,
   projektAenderung,
   type PickerReiter,
-  tageUebrig,
   umbuchenErgebnis,
   umbuchenFrage,
   unzugeordnet,
@@ -16,6 +15,7 @@ import {
   vorschlagText,
 } from './zuordnung';
 import { bucheUm } from './umbuchen';
+import { tageUebrig } from '../papierkorb/PapierkorbDialog';
 
 beforeAll(async () => {
   await loadCore();
@@ -50,7 +50,7 @@ const EINTRAEGE = [
 describe('unassigned entries', () => {
   test('no project and not the workshop; the banner counts them', () => {
     expect(unzugeordnet(EINTRAEGE, 'Werkstatt').map((x) => x.id)).toEqual(['1', '3', '4', '5', '7', '8']);
-    expect(unzugeordnet(EINTRAEGE, null).map((x) => x.id)).toContain('2');
+    expect(unzugeordnet(EINTRAEGE, 'Halle').map((x) => x.id)).toContain('2');
     expect([bannerText(1), bannerText(6)]).toEqual(['1 Eintrag ohne Projektzuordnung', '6 Einträge ohne Projektzuordnung']);
   });
 

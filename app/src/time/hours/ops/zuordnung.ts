@@ -1,7 +1,8 @@
 // Unassigned entries of the office list: banner, proposals, the free-text panel and the
 // texts of moving a selection.
 import { findBestProjectMatch, type ProjektVorschlag } from '../../../core/hours';
-import { istUnzugeordnet, ortText, type ListenEintrag, type Werkstatt } from './eintrag';
+import { istUnzugeordnet } from '../gemeinsam/orte';
+import { ortText, type ListenEintrag, type Werkstatt } from './eintrag';
 
 export interface VorschlagProjekt {
   id: string;
@@ -65,11 +66,6 @@ export function projektAenderung(projekt: { id: string; name: string } | null): 
   return projekt ? { projectId: projekt.id, site: projekt.name } : { projectId: '' };
 }
 
-/** Whole days left in the trash: max(0, 30 − days since the deletion). */
-export function tageUebrig(deletedAt: string, jetzt: number): number {
-  const seit = Math.floor((jetzt - Date.parse(deletedAt)) / 86_400_000);
-  return Math.max(0, 30 - seit);
-}
 
 export type PickerReiter = 'favoriten' | 'aktiv' | 'abgeschlossen';
 
