@@ -109,4 +109,8 @@ test('the office filters a month by person and project and moves a selection to 
   // The other window follows through the change feed.
   await expect(zweiteListe.getByTestId('eintrag')).toHaveCount(2);
   await expect(zweiteListe.getByTestId('ergebnis')).toContainText('7h gesamt');
+  // A narrower window shows the same entries as cards.
+  await zweite.setViewportSize({ width: 800, height: 900 });
+  await expect(zweiteListe.locator('li[data-testid="eintrag"]')).toHaveCount(2);
+  await screenshot(zweite, 'stunden-buero-karten');
 });

@@ -4,7 +4,7 @@ import { useEffect, useState } from 'react';
 import { useAuth } from '../../../accounts/session/AuthProvider';
 import type { ProjektVorschlag } from '../../../core/hours';
 import { Alert } from '../../../frame/dialog/meldung';
-import { useFensterBreite } from '../../../frame/faces/ForceOpsProvider';
+import { useAppMode } from '../../../frame/faces/ForceOpsProvider';
 import { useProjects } from '../../../projects/store/ProjectProvider';
 import { Icon, Knopf, LadeFehlerHinweis } from '../../../ui';
 import { useStunden, type Eintrag } from '../store';
@@ -29,14 +29,13 @@ import './stunden-ops.css';
 /** Whose ids a pick in the project picker moves. */
 type PickerZiel = { ids: string[]; frage: boolean } | null;
 
-const BREIT_AB = 900;
-
 export function StundenListe({ onErfassen }: { onErfassen?: () => void }) {
   const store = useStunden();
   const { profile, organization } = useAuth();
   const { projects, getProject } = useProjects();
   const kategorien = useKategorien();
-  const breit = useFensterBreite() >= BREIT_AB;
+  const fenster = useAppMode();
+  const breit = !fenster.isPhone && !fenster.isCompact;
   const [wahl, setWahl] = useState(() => anfangsWahl(new Date()));
   const [filter, setFilter] = useState<ListenFilter>(ANFANGS_FILTER);
   const [auswahl, setAuswahl] = useState<{ an: boolean; ids: Set<string> }>({ an: false, ids: new Set() });
