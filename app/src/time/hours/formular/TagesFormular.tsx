@@ -1,13 +1,14 @@
 // Go "Eigene": the whole sheet of one date, checked and previewed before the store saves it.
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { useAuth } from '../../../accounts/session/AuthProvider';
 import { toDateStr } from '../../../core/calendar';
 import { isWeekendDay } from '../../../core/holidays';
 import { Eingabe, Feld, Knopf, Spinner } from '../../../ui';
+import { useStundenKategorien } from '../gemeinsam/kategorien';
 import { leseLetztenOrt, merkeOrt, vorgabenAus, werkstattName } from '../gemeinsam/orte';
 import { ProjektWahl } from '../gemeinsam/ProjektWahl';
 import { zeigeSperre } from '../gemeinsam/sperre';
-import { useStunden } from '../store';
+import { useStunden, type Eintrag } from '../store';
 import { meldeProjektStatus, ortSchluessel, type StatusAngabe } from './projektStatus';
 import { eingabeAus, leereZeile, vorschau, zeileDazu, zeilenAus, type FormZeile } from './regeln';
 import { VorschauFenster } from './VorschauFenster';
@@ -24,11 +25,11 @@ export function TagesFormular({ auftrag }: { auftrag: TagAuftrag | null }) {
 }
 
 function Blatt({ auftrag }: { auftrag: TagAuftrag | null }) {
-  const { profile, organization, session } = useAuth();
+  const { profile, organization } = useAuth();
   const store = useStunden();
-  const ich = session?.user.id ?? '';
   const v = useMemo(() => vorgabenAus(profile), [profile]);
   const werkstatt = werkstattName(organization);
+  const kategorien = useStundenKategorien();
   const [datum, setDatum] = useState(() => auftrag?.datum ?? toDateStr(new Date()));
   const [zeilen, setZeilen] = useState<FormZeile[]>(() => [leereZeile(v)]);
   const [bearbeiten, setBearbeiten] = useState(false);
@@ -39,10 +40,9 @@ function Blatt({ auftrag }: { auftrag: TagAuftrag | null }) {
   const [speichert, setSpeichert] = useState(false);
   const [gespeichert, setGespeichert] = useState(false);
 
-  const live = useMemo(
-    () => store.savedDays.find((t) => t.id === datum)?.entries.filter((e) => e.userId === ich) ?? [],
-    [store.savedDays, datum, ich],
-  );
+  // The stored sheet of the date: the duplicate check's reference and what a save replaces.
+  const [live, setLive] = useState<Eintrag[]>([]);
+  const anfrage = useRef(0);
 
   // A new sheet: one row with the defaults and the last used place.
   const neuesBlatt = async () => {
@@ -56,19 +56,25 @@ function Blatt({ auftrag }: { auftrag: TagAuftrag | null }) {
     setBearbeiten(false);
   };
 
-  // Picking a date (or an edit request) loads that date's stored sheet.
-  const ladeBlatt = (eintraege: typeof live, ausDerListe: boolean) => {
+  // Picking a date (or an edit request) loads that date's whole stored sheet.
+  const ladeBlatt = async (d: string, ausDerListe: boolean) => {
+    const n = ++anfrage.current;
+    const eintraege = await store.loadDay(d);
+    if (n !== anfrage.current) return;
+    setLive(eintraege);
     setAusListe(ausDerListe);
-    if (eintraege.length === 0) return void neuesBlatt();
+    if (eintraege.length === 0) return neuesBlatt();
     setZeilen(zeilenAus(eintraege));
     setBearbeiten(true);
   };
-  // Only when the date changes, not while typing.
-  useEffect(() => ladeBlatt(live, false), [datum]);
+  const waehleDatum = (d: string) => {
+    setDatum(d);
+    void ladeBlatt(d, false);
+  };
+  // On opening, and for every edit request from the lists.
   useEffect(() => {
-    if (!auftrag) return;
-    setDatum(auftrag.datum);
-    ladeBlatt(store.savedDays.find((t) => t.id === auftrag.datum)?.entries.filter((e) => e.userId === ich) ?? [], true);
+    if (auftrag) setDatum(auftrag.datum);
+    void ladeBlatt(auftrag?.datum ?? datum, !!auftrag);
   }, [auftrag]);
 
   const aendere = (key: string, z: Partial<FormZeile>) => setZeilen((alt) => alt.map((a) => (a.key === key ? { ...a, ...z } : a)));
@@ -96,15 +102,15 @@ function Blatt({ auftrag }: { auftrag: TagAuftrag | null }) {
     setStatus(new Map());
     setGespeichert(true);
     setTimeout(() => setGespeichert(false), 1800);
-    setAusListe(false);
-    await neuesBlatt();
+    // The form keeps holding the whole sheet, so a further save cannot drop what was just saved.
+    await ladeBlatt(datum, false);
   };
 
   const wahlZeile = zeilen.find((z) => z.key === wahlFuer);
   return (
     <section className="karte st-karte" data-testid="tagesformular">
       <Feld label="Datum">
-        <Eingabe type="date" value={datum} onChange={(e) => e.target.value && setDatum(e.target.value)} />
+        <Eingabe type="date" value={datum} onChange={(e) => e.target.value && waehleDatum(e.target.value)} />
       </Feld>
       {ausListe && bearbeiten && <p className="st-info">Eintrag bereits vorhanden — du bearbeitest ihn.</p>}
       {gespeichert && <p className="st-erfolg">Gespeichert ✓</p>}
@@ -116,6 +122,7 @@ function Blatt({ auftrag }: { auftrag: TagAuftrag | null }) {
           key={z.key}
           zeile={z}
           taetigkeit={organization?.taetigkeit_enabled === true}
+          kategorien={kategorien}
           wochenende={wochenende}
           entfernbar={zeilen.length > 1}
           onChange={(teil) => aendere(z.key, teil)}

@@ -1,11 +1,13 @@
 // One entry of the day form: place, times, pause, note, activity and its hints.
 import { eintragHinweise } from '../../../core/hours';
 import { Eingabe, Feld, Knopf } from '../../../ui';
+import type { StundenKategorie } from '../gemeinsam/kategorien';
 import type { FormZeile } from './regeln';
 
 export function ZeileKarte({
   zeile,
   taetigkeit,
+  kategorien,
   wochenende,
   entfernbar,
   onChange,
@@ -14,6 +16,7 @@ export function ZeileKarte({
 }: {
   zeile: FormZeile;
   taetigkeit: boolean;
+  kategorien: StundenKategorie[];
   wochenende: boolean;
   entfernbar: boolean;
   onChange(z: Partial<FormZeile>): void;
@@ -57,6 +60,20 @@ export function ZeileKarte({
         <Feld label="Tätigkeit">
           <Eingabe value={zeile.taetigkeit} onChange={(e) => onChange({ taetigkeit: e.target.value })} placeholder="z.B. Dachstuhl aufstellen" />
         </Feld>
+      )}
+      {kategorien.length > 0 && (
+        <div className="st-chips" role="group" aria-label="Kategorie">
+          {kategorien.map((k) => (
+            <button
+              key={k.id}
+              aria-pressed={zeile.categoryId === k.id}
+              style={{ borderColor: k.color }}
+              onClick={() => onChange({ categoryId: zeile.categoryId === k.id ? null : k.id })}
+            >
+              {k.name}
+            </button>
+          ))}
+        </div>
       )}
       {hinweise.map((h) => (
         <p key={h} className="st-hinweis">

@@ -15,6 +15,7 @@ export interface FormZeile {
   pause: string;
   note: string;
   taetigkeit: string;
+  categoryId: string | null;
 }
 
 let naechsterKey = 0;
@@ -29,6 +30,7 @@ export const leereZeile = (v: Vorgaben, ort?: { projectId: string | null; site: 
   pause: String(v.pause),
   note: '',
   taetigkeit: '',
+  categoryId: null,
 });
 
 export const zeilenAus = (eintraege: readonly Eintrag[]): FormZeile[] =>
@@ -42,6 +44,7 @@ export const zeilenAus = (eintraege: readonly Eintrag[]): FormZeile[] =>
     pause: e.pauseMin,
     note: e.note,
     taetigkeit: e.taetigkeit,
+    categoryId: e.categoryId,
   }));
 
 /** "Projekt hinzufügen": a row on top, from the end of the top row; outside edit mode with
@@ -68,6 +71,7 @@ export const eingabeAus = (z: FormZeile): EintragEingabe => ({
   pauseMin: z.pause,
   note: z.note,
   taetigkeit: z.taetigkeit,
+  categoryId: z.categoryId,
 });
 
 const formEintrag = (z: { from: string; to: string; pause: string; site: string }) => ({

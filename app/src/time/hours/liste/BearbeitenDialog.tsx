@@ -5,6 +5,7 @@ import { Alert } from '../../../frame/dialog/meldung';
 import { Eingabe, Feld, Fenster, Knopf } from '../../../ui';
 import { werkstattName } from '../gemeinsam/orte';
 import { ProjektWahl } from '../gemeinsam/ProjektWahl';
+import { meldeSperre } from '../gemeinsam/sperre';
 import { useStunden, type Eintrag } from '../store';
 
 export function BearbeitenDialog({ eintrag, onClose }: { eintrag: Eintrag; onClose(): void }) {
@@ -19,9 +20,11 @@ export function BearbeitenDialog({ eintrag, onClose }: { eintrag: Eintrag; onClo
   const [speichert, setSpeichert] = useState(false);
   const speichern = async () => {
     setSpeichert(true);
-    const fehler = await editEntry(eintrag.id, {
-      from: w.from, to: w.to, pauseMin: w.pause, site: w.site, note: w.note, taetigkeit: w.taetigkeit, projectId: w.projectId ?? '',
-    });
+    const fehler = meldeSperre(
+      await editEntry(eintrag.id, {
+        from: w.from, to: w.to, pauseMin: w.pause, site: w.site, note: w.note, taetigkeit: w.taetigkeit, projectId: w.projectId ?? '',
+      }),
+    );
     setSpeichert(false);
     if (!fehler) onClose();
   };
@@ -61,7 +64,7 @@ export function BearbeitenDialog({ eintrag, onClose }: { eintrag: Eintrag; onClo
               `Diesen Eintrag auf dich übertragen? Er zählt dann zu deinen Stunden und wird ${eintrag.userName || 'diesem Mitarbeiter'} entzogen.`,
               [
                 { text: 'Abbrechen', style: 'cancel' },
-                { text: 'Übertragen', onPress: () => void editEntry(eintrag.id, { userId: ich }).then((f) => !f && onClose()) },
+                { text: 'Übertragen', onPress: () => void editEntry(eintrag.id, { userId: ich }).then((f) => !meldeSperre(f) && onClose()) },
               ],
             )
           }

@@ -50,11 +50,8 @@ export function EintragsListe({ onBearbeiteTag }: { onBearbeiteTag(datum: string
   const bucheAlle = async (o: { projectId: string | null; site: string }) => {
     setBucht(true);
     for (const e of gewaehlt) {
-      const fehler = await umbuchen(store, e, o);
-      if (fehler) {
-        Alert.alert('Fehler', fehler || 'Umbuchen fehlgeschlagen');
-        break;
-      }
+      // A refusal has shown its dialog already; the rest stays where it is.
+      if (await umbuchen(store, e, o)) break;
     }
     setBucht(false);
     setUmbuchenOffen(false);

@@ -1,6 +1,6 @@
 // Entry actions of the lists that ask first: deleting, moving to another project.
 import { Alert } from '../../../frame/dialog/meldung';
-import { zeigeSperre } from '../gemeinsam/sperre';
+import { meldeSperre, zeigeSperre } from '../gemeinsam/sperre';
 import type { Ort } from '../gemeinsam/ProjektWahl';
 import type { Eintrag, StundenStore } from '../store';
 
@@ -14,4 +14,6 @@ export function frageLoeschen(store: StundenStore, e: Eintrag, istAdmin: boolean
 
 /** No project removes the link (and, from the Go menu, the site); a project sets both. */
 export const umbuchen = (store: StundenStore, e: Eintrag, o: Ort, ortLeeren = true) =>
-  store.editEntry(e.id, o.projectId ? { projectId: o.projectId, site: o.site } : { projectId: '', ...(ortLeeren && { site: o.site }) });
+  store
+    .editEntry(e.id, o.projectId ? { projectId: o.projectId, site: o.site } : { projectId: '', ...(ortLeeren && { site: o.site }) })
+    .then(meldeSperre);

@@ -35,6 +35,13 @@ export function StundenProvider({ children }: { children: ReactNode }) {
   const tageRef = useRef(savedDays);
   tageRef.current = savedDays;
 
+  // Another account or business starts empty.
+  useEffect(() => {
+    setSavedDays([]);
+    setLoaded(false);
+    setTrash([]);
+  }, [userId, orgId]);
+
   const namen = useMemo(() => {
     const n = new Map(orgMembers.map((mg) => [mg.id, mg.name]));
     if (userId && profile?.name) n.set(userId, profile.name);
@@ -194,18 +201,26 @@ export function StundenProvider({ children }: { children: ReactNode }) {
     },
     [orgId],
   );
+  const loadDay = useCallback(
+    async (datum: string) => {
+      const { data, error } = await z.ladeTag(orgId, userId, datum);
+      if (!error) return ((data ?? []) as StundenZeile[]).map((zl) => eintragAus(zl, namenRef.current));
+      return tageRef.current.find((t) => t.id === datum)?.entries.filter((e) => e.userId === userId) ?? [];
+    },
+    [orgId, userId],
+  );
   const loadChanges = useCallback((wer: string, datum: string) => z.ladeAenderungen(orgId, wer, datum), [orgId]);
   const getSavedDaysForProject = useCallback((projectId: string) => tageFuerProjekt(savedDays, projectId), [savedDays]);
 
   const value = useMemo<StundenStore>(
     () => ({
-      savedDays, loaded, ladeFehler, ...schreiber, getSavedDaysForProject, checkConflicts, loadChanges,
+      savedDays, loaded, ladeFehler, ...schreiber, getSavedDaysForProject, checkConflicts, loadDay, loadChanges,
       monthLockEnabled, isMonthLocked, closures, refreshClosures, teamSichtbar, adminMode: teamAnsicht,
       setAdminMode, selectedUserId, setSelectedUserId, orgMembers, trashEntries, trashLoading, fetchTrash,
       refreshEntries,
     }),
     [
-      savedDays, loaded, ladeFehler, schreiber, getSavedDaysForProject, checkConflicts, loadChanges, monthLockEnabled,
+      savedDays, loaded, ladeFehler, schreiber, getSavedDaysForProject, checkConflicts, loadDay, loadChanges, monthLockEnabled,
       isMonthLocked, closures, refreshClosures, teamSichtbar, teamAnsicht, setAdminMode, selectedUserId,
       setSelectedUserId, orgMembers, trashEntries, trashLoading, fetchTrash, refreshEntries,
     ],

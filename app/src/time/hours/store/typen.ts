@@ -196,6 +196,8 @@ export interface StundenStore {
     options?: { skipExisting?: boolean },
   ): Promise<KolonnenErgebnis>;
   checkConflicts(userIds: string[], date: string): Promise<Konflikt[]>;
+  /** The signed-in user's stored sheet of a date (from the server; the saved days when it does not answer). */
+  loadDay(date: string): Promise<Eintrag[]>;
   /** The change rows of one person's date, newest first. */
   loadChanges(userId: string, date: string): Promise<Aenderung[]>;
   monthLockEnabled: boolean;

@@ -15,6 +15,17 @@ export function ladeEintraege(orgId: string, userId: string | null) {
   });
 }
 
+/** One person's live entries of one date. */
+export const ladeTag = (orgId: string, userId: string, datum: string) =>
+  supabase
+    .from('time_entries')
+    .select(EINTRAG_SPALTEN)
+    .eq('organization_id', orgId)
+    .eq('user_id', userId)
+    .eq('date', datum)
+    .is('deleted_at', null)
+    .order('id');
+
 /** Profiles through the masked view, then the active guest workers. */
 export async function ladeMitglieder(orgId: string): Promise<TeamMitglied[]> {
   const [profile, gaeste] = await Promise.all([
@@ -89,9 +100,8 @@ export const aendereRpc = (id: string, spalten: Record<string, unknown>) =>
 export const inPapierkorbRpc = (id: string) =>
   supabase.from('time_entries').update({ deleted_at: new Date().toISOString() }).eq('id', id).select('id');
 
-/** Brings a trashed entry back. The one place that knows how the server restores. */
-export const wiederherstellenRpc = (id: string) =>
-  supabase.from('time_entries').update({ deleted_at: null }).eq('id', id).select('id');
+/** Brings a trashed entry back through the server's trash procedure. */
+export const wiederherstellenRpc = (id: string) => supabase.rpc('restore_trash_item', { p_type: 'time_entry', p_id: id });
 
 /** Detaches the change rows, then removes the entry for good. */
 export async function endgueltigLoeschenRpc(id: string) {
