@@ -6,6 +6,7 @@ import { Alert } from '../../../frame/dialog/meldung';
 import { useProjects } from '../../../projects/store/ProjectProvider';
 import { Eingabe, Feld, Fenster, Knopf } from '../../../ui';
 import { useStunden, type Eintrag, type EintragAenderung } from '../store';
+import { meldeSperre } from '../gemeinsam/sperre';
 import { ProjektPicker, type PickerWahl } from './ProjektPicker';
 import type { Kategorie } from './useKategorien';
 
@@ -34,7 +35,7 @@ export function BearbeitenDialog({ eintrag, kategorien, onClose }: { eintrag: Ei
       return;
     }
     setSpeichert(true);
-    const fehler = await editEntry(eintrag.id, {
+    const fehler = meldeSperre(await editEntry(eintrag.id, {
       site: projekt ? projekt.name : freitext.trim(),
       projectId: projekt ? projekt.id : '',
       from: von,
@@ -44,7 +45,7 @@ export function BearbeitenDialog({ eintrag, kategorien, onClose }: { eintrag: Ei
       ...(mitTaetigkeit ? { taetigkeit } : {}),
       ...(mitKategorie ? { categoryId: kategorie } : {}),
       ...extra,
-    });
+    }));
     setSpeichert(false);
     if (!fehler) onClose();
   };

@@ -1,7 +1,8 @@
 // The office entry menu: "Bearbeiten", "Projekt zuordnen" (without project) and "Löschen".
 import { useEffect, useRef, useState } from 'react';
 import { Alert } from '../../../frame/dialog/meldung';
-import { useStunden, type Eintrag } from '../store';
+import { zeigeSperre } from '../gemeinsam/sperre';
+import { MONAT_GESPERRT, useStunden, type Eintrag } from '../store';
 
 export interface MenueAktionen {
   bearbeiten(e: Eintrag): void;
@@ -21,7 +22,7 @@ export function EintragMenue({ eintrag, aktionen }: { eintrag: Eintrag; aktionen
   const loeschen = () =>
     Alert.alert('In Papierkorb verschieben', `„${eintrag.site}" wird in den Papierkorb verschoben (30 Tage wiederherstellbar).`, [
       { text: 'Abbrechen', style: 'cancel' },
-      { text: 'Löschen', style: 'destructive', onPress: () => void deleteEntry(eintrag.date, eintrag.id) },
+      { text: 'Löschen', style: 'destructive', onPress: () => void deleteEntry(eintrag.date, eintrag.id).then((f) => f === MONAT_GESPERRT && zeigeSperre('loeschen')) },
     ]);
   const punkt = (text: string, f: () => void) => (
     <button

@@ -22,6 +22,7 @@ import { ZeitraumLeiste } from './ZeitraumLeiste';
 import { anfangsWahl, zeitraum } from './zeitraum';
 import { ZuordnungsBereich } from './ZuordnungsBereich';
 import { istUnzugeordnet, werkstattName } from '../gemeinsam/orte';
+import { meldeSperre } from '../gemeinsam/sperre';
 import { useEintragsRechte } from '../liste/rechte';
 import { freitextGruppen, KEINE_ZUORDNUNG, umbuchenErgebnis, umbuchenFrage, unzugeordnet } from './zuordnung';
 import './stunden-ops.css';
@@ -100,8 +101,10 @@ export function StundenListe({ onErfassen }: { onErfassen?: () => void }) {
 
   const weiseZu = async (ids: string[], p: ProjektVorschlag | PickerWahl, meldung?: string) => {
     const ziel = p && ('projectId' in p ? { id: p.projectId, name: p.projectName } : p);
-    await bucheUm(store.editEntry, ids, ziel);
+    const r = await bucheUm(store.editEntry, ids, ziel);
+    if (meldeSperre(r.fehler)) return false;
     if (meldung) setHinweis(meldung);
+    return true;
   };
 
   const umbuchen = (ids: string[], ziel: PickerWahl) => {
@@ -111,9 +114,9 @@ export function StundenListe({ onErfassen }: { onErfassen?: () => void }) {
       {
         text: 'Umbuchen',
         onPress: () =>
-          void bucheUm(store.editEntry, ids, ziel).then((n) => {
+          void bucheUm(store.editEntry, ids, ziel).then((r) => {
             setAuswahl({ an: false, ids: new Set() });
-            Alert.alert('Umgebucht', umbuchenErgebnis(n, label), [{ text: 'OK' }]);
+            if (!meldeSperre(r.fehler)) Alert.alert('Umgebucht', umbuchenErgebnis(r.bewegt, label), [{ text: 'OK' }]);
           }),
       },
     ]);
@@ -216,7 +219,7 @@ export function StundenListe({ onErfassen }: { onErfassen?: () => void }) {
 
   async function weiseZuAlle() {
     for (const g of gruppen) {
-      if (g.vorschlag) await weiseZu(g.eintraege.map((e) => e.id), g.vorschlag);
+      if (g.vorschlag && !(await weiseZu(g.eintraege.map((e) => e.id), g.vorschlag))) return;
     }
   }
 }

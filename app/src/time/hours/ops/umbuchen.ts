@@ -3,11 +3,17 @@ import { projektAenderung } from './zuordnung';
 
 type Aendere = (id: string, changes: { projectId: string; site?: string }) => Promise<string | null>;
 
-/** The number of entries moved; a failed one has been reported by the store. */
-export async function bucheUm(aendere: Aendere, ids: readonly string[], projekt: { id: string; name: string } | null): Promise<number> {
-  let ok = 0;
+/** Stops at the first refusal (the store has reported it); `fehler` is its text, else null. */
+export async function bucheUm(
+  aendere: Aendere,
+  ids: readonly string[],
+  projekt: { id: string; name: string } | null,
+): Promise<{ bewegt: number; fehler: string | null }> {
+  let bewegt = 0;
   for (const id of ids) {
-    if (!(await aendere(id, projektAenderung(projekt)))) ok += 1;
+    const fehler = await aendere(id, projektAenderung(projekt));
+    if (fehler) return { bewegt, fehler };
+    bewegt += 1;
   }
-  return ok;
+  return { bewegt, fehler: null };
 }

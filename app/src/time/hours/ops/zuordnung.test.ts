@@ -94,7 +94,7 @@ describe('moving entries', () => {
 
 
 describe('bucheUm', () => {
-  test('moves one after another and counts the moved ones', async () => {
+  test('moves one after another and stops at the first refusal', async () => {
     const calls: string[] = [];
     let laufend = 0;
     const aendere = async (id: string, c: { projectId: string; site?: string }) => {
@@ -105,9 +105,9 @@ describe('bucheUm', () => {
       laufend -= 1;
       return id === 'b' ? 'Fehler' : null;
     };
-    expect(await bucheUm(aendere, ['a', 'b', 'c'], { id: 'p', name: 'Rathaus' })).toBe(2);
-    expect(await bucheUm(aendere, ['a'], null)).toBe(1);
-    expect(calls).toEqual(['a:p:Rathaus', 'b:p:Rathaus', 'c:p:Rathaus', 'a::-']);
+    expect(await bucheUm(aendere, ['a', 'b', 'c'], { id: 'p', name: 'Rathaus' })).toEqual({ bewegt: 1, fehler: 'Fehler' });
+    expect(await bucheUm(aendere, ['a', 'c'], null)).toEqual({ bewegt: 2, fehler: null });
+    expect(calls).toEqual(['a:p:Rathaus', 'b:p:Rathaus', 'a::-', 'c::-']);
   });
 });
 
