@@ -5,7 +5,7 @@
 namespace brixel::trash {
 
 const TrashType* findTrashType(std::string_view type) {
-  auto found = std::ranges::find(TRASH_TYPES, type, &TrashType::type);
+  auto found = std::find_if(TRASH_TYPES.begin(), TRASH_TYPES.end(), [&](const TrashType& t) { return t.type == type; });
   return found == TRASH_TYPES.end() ? nullptr : &*found;
 }
 

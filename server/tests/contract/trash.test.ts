@@ -79,9 +79,9 @@ describe('restoring', () => {
   });
 
   test.each([
-    ['time_entry', 'time_entries', /Dieser Monat ist abgeschlossen/],
-    ['absence', 'absences', /Dieser Monat wurde abgeschlossen/],
-  ])('a %s of a closed month comes back only for admins or after reopening', async (type, table, locked) => {
+    ['an hour entry', 'time_entry', 'time_entries', /Dieser Monat ist abgeschlossen/],
+    ['an absence', 'absence', 'absences', /Dieser Monat wurde abgeschlossen/],
+  ])('%s of a closed month comes back only for admins or after reopening', async (_label, type, table, locked) => {
     const b = seedCrew(server, `Zimmerei Sperre ${type}`);
     schliesseMonat(server, b.org, b.member.id, 2026, 5);
     const trashed = () => type === 'absence'
