@@ -1,6 +1,10 @@
+import { useState } from 'react';
 import { useSearchParams } from 'react-router';
 import { useAuth } from '../../accounts/session/AuthProvider';
 import { AbwesenheitenTab } from '../../time/absences/AbwesenheitenTab';
+import { KolonnenFormular } from '../../time/hours/kolonne/KolonnenFormular';
+import { StundenUebersicht, type UebersichtAnsicht } from '../../time/hours/ops/StundenUebersicht';
+import '../../time/hours/stunden.css';
 import type { Rolle } from '../../accounts/types';
 import { Platzhalter } from '../Platzhalter';
 
@@ -27,6 +31,7 @@ export function Stunden() {
   const tabs = TABS.filter((t) => t.rollen.includes(role));
   const gewuenscht = params.get('tab') ?? '';
   const aktiv = tabs.find((t) => t.key === (ANSICHTEN[gewuenscht] ?? gewuenscht)) ?? tabs[0]!;
+  const [ansicht, setAnsicht] = useState<UebersichtAnsicht>(gewuenscht === 'vollstaendigkeit' ? 'vollstaendigkeit' : 'liste');
   return (
     <div className="ops-seite">
       <h1>Stunden</h1>
@@ -43,7 +48,22 @@ export function Stunden() {
           </button>
         ))}
       </div>
-      {aktiv.key === 'abwesenheiten' ? <AbwesenheitenTab /> : <Platzhalter titel="" />}
+      {aktiv.key === 'stunden' ? (
+        <StundenUebersicht
+          ansicht={ansicht}
+          setAnsicht={setAnsicht}
+          erfassen={
+            <div style={{ maxWidth: 720 }}>
+              <KolonnenFormular />
+            </div>
+          }
+          vollstaendigkeit={<Platzhalter titel="" />}
+        />
+      ) : aktiv.key === 'abwesenheiten' ? (
+        <AbwesenheitenTab />
+      ) : (
+        <Platzhalter titel="" />
+      )}
     </div>
   );
 }
