@@ -1,6 +1,7 @@
 import { useSearchParams } from 'react-router';
 import { useAuth } from '../../accounts/session/AuthProvider';
 import { AbwesenheitenTab } from '../../time/absences/AbwesenheitenTab';
+import { MonatsabschlussTab } from '../../time/accounts/MonatsabschlussTab';
 import type { Rolle } from '../../accounts/types';
 import { Platzhalter } from '../Platzhalter';
 
@@ -43,7 +44,7 @@ export function Stunden() {
           </button>
         ))}
       </div>
-      {aktiv.key === 'abwesenheiten' ? <AbwesenheitenTab /> : <Platzhalter titel="" />}
+      {aktiv.key === 'abwesenheiten' ? <AbwesenheitenTab /> : aktiv.key === 'abschluss' ? <MonatsabschlussTab /> : <Platzhalter titel="" />}
     </div>
   );
 }
