@@ -6,6 +6,7 @@
 #include "product/projects/area.hpp"
 #include "product/support/area.hpp"
 #include "product/time/area.hpp"
+#include "product/timeaccount/area.hpp"
 
 namespace brixel::product {
 
@@ -20,6 +21,7 @@ const std::vector<Area>& areas() {
       activity::area(),
       support::area(),
       notifications::area(),
+      timeaccount::area(),
   };
   return all;
 }
