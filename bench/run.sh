@@ -278,6 +278,8 @@ mkdir -p "$OUT"
   engine_rows sqlite "SQLite" "raw SQLite in-process" 50
   engine_rows postgres "PostgreSQL 15" "raw libpq, prepared" 35
 } >"$OUT/summary.txt"
+# The offline queue's replay in Chromium against a server of its own (SQLite).
+node "$ROOT/bench/offline_queue.mjs" "$SERVER_BIN" >>"$OUT/summary.txt" || fail "Offline-Warteschlange"
 echo
 cat "$OUT/summary.txt"
 say "Zusammenfassung: $OUT/summary.txt"

@@ -18,6 +18,7 @@
 #include "mail/mailer.hpp"
 #include "product/area.hpp"
 #include "product/notifications/area.hpp"
+#include "product/trash/stored_objects.hpp"
 #include "push/delivery.hpp"
 #include "push/vapid.hpp"
 #include "rest/resource.hpp"
@@ -127,6 +128,9 @@ AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>(
       secrets::load_or_create(s.options.data_dir, "storage_secret", "BRIXEL_STORAGE_SECRET", secrets::new_signing_secret),
       s.public_url});
   s.storage->quota_bytes = storage::quota_bytes(s.options.storage_quota_mb);
+  s.rest->after_procedure = [database = s.database.get(), objects = s.objects.get()](std::string_view procedure) {
+    product::trash::remove_noted_objects(procedure, *database, *objects);
+  };
 
   // An operator's own terms and privacy pages in <data-dir>/rechtliches/ replace the shipped ones.
   s.static_files = std::make_unique<http::StaticFiles>(

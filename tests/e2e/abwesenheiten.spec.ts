@@ -60,6 +60,7 @@ test('a member requests on the phone, a polier approves in the office, the membe
   // Anna asks for three days off from the entry tab.
   const jahr = new Date().getFullYear();
   await anna.page.goto('/go/stunden');
+  await anna.page.getByRole('button', { name: 'Abwesend', exact: true }).click();
   const schnell = anna.page.getByTestId('schnell-abwesenheit');
   await schnell.getByRole('button', { name: 'Urlaub', exact: true }).click();
   await schnell.getByRole('button', { name: 'Zeitraum' }).click();

@@ -98,17 +98,17 @@ test('an admin builds a project from a template, edits, pins, tags and files it;
   await buero.getByLabel('Ordner', { exact: true }).selectOption({ label: 'Landwirtschaft' });
   await expect(zeile(feld, 'Scheune Huber Nord').getByTestId('ordner-chip')).toContainText('Landwirtschaft');
 
-  // Without a connection nothing pretends to be saved: the name springs back and the user is told.
+  // Without a connection the change stays and waits; the member sees it once the connection returns.
   await buero.context().setOffline(true);
   await buero.getByRole('button', { name: 'Bearbeiten' }).click();
   await bearbeiten.getByLabel('Name').fill('Scheune ohne Netz');
   await bearbeiten.getByRole('button', { name: 'Speichern' }).click();
-  const meldung = buero.getByRole('alertdialog');
-  await expect(meldung).toContainText('Nicht gespeichert');
-  await expect(meldung).toContainText('Das Speichern des Projekts ist fehlgeschlagen: Keine Verbindung zum Server.');
-  await meldung.getByRole('button', { name: 'OK' }).click();
-  await expect(buero.getByTestId('projekt-titel')).toHaveText('Scheune Huber Nord');
+  await expect(buero.getByTestId('projekt-titel')).toHaveText('Scheune ohne Netz');
+  await expect(buero.locator('.sync-banner.sichtbar')).toHaveText('⚠ Offline — Daten werden lokal gespeichert');
+  await expect(buero.getByRole('alertdialog')).toHaveCount(0);
   await buero.context().setOffline(false);
+  await expect(zeile(feld, 'Scheune ohne Netz')).toBeVisible({ timeout: 20_000 });
+  await expect(buero.locator('.sync-banner.sichtbar')).toHaveCount(0);
 
   // The folder filter of the tree now finds it; the member's list keeps the project with its chips.
   await buero.goto('/operations/baustellen');

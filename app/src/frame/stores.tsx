@@ -1,17 +1,11 @@
 // Application-wide stores that later areas fill; mounted here in their fixed order.
 import { createContext, useContext, useMemo, useState, type ReactNode } from 'react';
 
+export { NetworkProvider } from '../offline/NetworkProvider';
 export { ProjectProvider } from '../projects/store/ProjectProvider';
+export { StundenProvider } from '../time/hours/store/StundenProvider';
 
 export function PrivateProjectProvider({ children }: { children: ReactNode }) {
-  return <>{children}</>;
-}
-
-export function StundenProvider({ children }: { children: ReactNode }) {
-  return <>{children}</>;
-}
-
-export function NetworkProvider({ children }: { children: ReactNode }) {
   return <>{children}</>;
 }
 

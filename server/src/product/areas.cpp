@@ -7,6 +7,7 @@
 #include "product/support/area.hpp"
 #include "product/time/area.hpp"
 #include "product/timeaccount/area.hpp"
+#include "product/trash/area.hpp"
 
 namespace brixel::product {
 
@@ -22,6 +23,7 @@ const std::vector<Area>& areas() {
       support::area(),
       notifications::area(),
       timeaccount::area(),
+      trash::area(),
   };
   return all;
 }

@@ -2,6 +2,7 @@
 #include <stdexcept>
 
 #include "product/area.hpp"
+#include "product/trash/area.hpp"
 
 namespace brixel::product {
 
@@ -19,9 +20,12 @@ const std::vector<schema::Migration>& migrations() {
 }
 
 api::PolicySet policies() {
+  const api::PolicySet written = trash::area_policies();
   api::PolicySet set;
-  for (const auto& area : areas())
-    if (area.policies) area.policies(set);
+  for (api::Policy policy : written.all()) {
+    trash::seal_soft_delete(policy);
+    set.add(std::move(policy));
+  }
   return set;
 }
 

@@ -180,6 +180,7 @@ http::Response call_procedure(const RestServices& services, const api::Caller& c
     rpc::Call call{current, session, body.as_object(), services.catalog, incoming.client_address};
     result = procedure->run(call);
   });
+  if (services.after_procedure) services.after_procedure(target.name);
   if (result.is_null()) return http::json_response(request, bh::status::ok, "null");
   return http::json_response(request, bh::status::ok, boost::json::serialize(result));
 }

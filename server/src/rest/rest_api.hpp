@@ -16,6 +16,9 @@ struct RestServices {
   const api::PolicySet& policies;
   const api::Keys& keys;
   const rpc::Registry& procedures;
+  // Runs after a procedure's transaction committed, outside it: effects a procedure may not
+  // have itself, since PostgreSQL may run it twice (removing stored objects).
+  std::function<void(std::string_view procedure)> after_procedure;
 };
 
 // Answers /rest/v1/… : table reads and writes and /rpc/ procedures.

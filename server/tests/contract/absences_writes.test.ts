@@ -87,7 +87,8 @@ describe('requests and decisions', () => {
     const deleted = await b.member.client.from('absences').update({ deleted_at: '2026-06-01T10:00:00+00:00' })
       .eq('id', row.id).select('approval_status, decided_by, deleted_by').single();
     expect(deleted.data).toEqual({ approval_status: 'genehmigt', decided_by: b.polier.id, deleted_by: b.member.id });
-    const edited = await b.member.client.from('absences').update({ deleted_at: null, note: 'doch nur drei Tage', to_date: '2026-06-10' })
+    expect((await b.member.client.rpc('restore_trash_item', { p_type: 'absence', p_id: row.id })).error).toBeNull();
+    const edited = await b.member.client.from('absences').update({ note: 'doch nur drei Tage', to_date: '2026-06-10' })
       .eq('id', row.id).select('approval_status, approval_note, decided_by, decided_at, deleted_by, note').single();
     expect(edited.data).toEqual({ approval_status: 'beantragt', approval_note: null, decided_by: null, decided_at: null,
       deleted_by: null, note: 'doch nur drei Tage' });

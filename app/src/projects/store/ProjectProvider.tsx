@@ -3,6 +3,7 @@
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useAuth } from '../../accounts/session/AuthProvider';
 import { cacheGet, cacheSet } from '../../data/local/cache';
+import { beiAbgleich } from '../../offline/nachAbgleich';
 import { ausCache, fuerCache } from './abbildung';
 import { ladeBestand, type Bestand } from './laden';
 import { ordnungOperationen, type OrdnungOperationen } from './ordnungOperationen';
@@ -97,6 +98,9 @@ export function ProjectProvider({ children }: { children: ReactNode }) {
     setLoaded(false);
     void neuLaden();
   }, [kontoGeladen, userId, orgId, neuLaden]);
+
+  // Writes replayed from the offline queue: read what the server now has.
+  useEffect(() => beiAbgleich(neuLaden), [neuLaden]);
 
   useProjektAbo(orgId, {
     projekt: (id, entfernt) => {

@@ -1,14 +1,15 @@
-// Writes of the project store: create, change, delete, pin. Changes show at once; a part the
-// server refuses (or that cannot reach it) is put back and reported.
+// Writes of the project store: create, change, delete, pin. Changes show at once; without a
+// connection they wait in the offline queue, a part the server refuses is put back and reported.
 import { projektRechte } from '../../core/permissions';
 import { statusWechselFehler } from '../../core/projects';
 import { meldeFehler } from '../../data/backend/fehler';
-import { supabase } from '../../data/backend/supabase';
 import { speicher } from '../../data/local/speicher';
+import { schreibe } from '../../offline/warteschlange';
+import { zeilenSchluessel } from '../../offline/zeilen';
 import { projektAusZeile, type ProjektMitListen } from './abbildung';
 import { auszug, teileAenderung, zurueckrollen } from './aenderung';
 import { HINWEISE, LISTEN, hinweisPlan, listenPlan, vergibIds, type ZeilenKontext } from './listen';
-import { listenLoeschung, listenZeile, projektAnlage, projektSync } from './mutationen';
+import { anheftung, listenLoeschung, listenZeile, projektAnlage, projektLoeschung, projektSync } from './mutationen';
 import { meldeSchreibFehler } from './schreibFehler';
 import type { ListenArt, Project, ProjektAenderung } from './typen';
 import { uid } from './uid';
@@ -46,9 +47,11 @@ export function projektOperationen(z: StoreZustand): ProjektOperationen {
   const rollback = (id: string, vorher: Partial<Project>, gesetzt: Partial<Project>) =>
     z.setProjects(mitProjekt(id, (p) => zurueckrollen(p, vorher, gesetzt)));
 
-  async function schreibeFelder(id: string, spalten: Record<string, unknown>, vorher: Project, gesetzt: Partial<Project>) {
-    const a = await supabase.from('projects').update(spalten).eq('id', id).select('id');
+  const projektZeile = (id: string) => [zeilenSchluessel('projects', { id })];
+
+  async function schreibeFelder(w: Wer, id: string, spalten: Record<string, unknown>, vorher: Project, gesetzt: Partial<Project>) {
     const mutation = projektSync(id, Date.now());
+    const a = await schreibe(w.userId, { ...mutation, action: 'update', table: 'projects', data: spalten, match: { id } });
     if (meldeSchreibFehler(a, 'Das Speichern des Projekts', [mutation], true)) {
       rollback(id, auszug(vorher, Object.keys(spalten)), auszug(gesetzt, Object.keys(spalten)));
     }
@@ -63,48 +66,58 @@ export function projektOperationen(z: StoreZustand): ProjektOperationen {
       meldeFehler({ message: nein }, 'Der Statuswechsel');
       return;
     }
-    const a = await supabase.rpc('set_project_status', { p_project_id: vorher.id, p_status: status });
-    if (meldeSchreibFehler(a, 'Der Statuswechsel', [projektSync(vorher.id, Date.now())])) zurueck();
+    const mutation = projektSync(vorher.id, Date.now());
+    const a = await schreibe(w.userId, {
+      ...mutation,
+      action: 'rpc',
+      table: 'set_project_status',
+      rpcParams: { p_project_id: vorher.id, p_status: status },
+      rows: projektZeile(vorher.id),
+    });
+    if (meldeSchreibFehler(a, 'Der Statuswechsel', [mutation])) zurueck();
   }
 
-  async function schreibeListe(art: ListenArt, vorher: Project, neu: Project[ListenArt], k: ZeilenKontext) {
+  async function schreibeListe(w: Wer, art: ListenArt, vorher: Project, neu: Project[ListenArt], k: ZeilenKontext) {
     const def = LISTEN[art];
     const plan = listenPlan(art, vorher[art] as Project[typeof art], neu as Project[typeof art], k);
     const jetzt = Date.now();
     if (plan.upsert.length > 0) {
-      const a = await supabase.from(def.tabelle).upsert(plan.upsert, { onConflict: 'id' });
-      const mutationen = plan.upsert.map((r) => listenZeile(def.tabelle, String(r.id), jetzt, def.label));
-      if (meldeSchreibFehler(a, `Das Speichern ${listenLabel(def.label)}`, mutationen)) {
+      const mutation = listenZeile(def.tabelle, vorher.id, jetzt, def.label);
+      const a = await schreibe(w.userId, { ...mutation, action: 'upsert', table: def.tabelle, data: plan.upsert });
+      if (meldeSchreibFehler(a, `Das Speichern ${listenLabel(def.label)}`, [mutation])) {
         // Nothing of the list was written: it is as it was.
         rollback(vorher.id, { [art]: vorher[art] }, { [art]: neu });
         return;
       }
     }
     if (plan.remove.length > 0) {
-      const a = await supabase.from(def.tabelle).delete().in('id', plan.remove);
-      const mutationen = plan.remove.map((id) => listenLoeschung(def.tabelle, id, jetzt, def.label));
-      if (meldeSchreibFehler(a, `Das Löschen aus ${listenLabel(def.label)}`, mutationen)) await z.neuLaden();
+      const mutation = listenLoeschung(def.tabelle, vorher.id, jetzt, def.label);
+      const a = await schreibe(w.userId, { ...mutation, action: 'delete', table: def.tabelle, match: { id: plan.remove } });
+      if (meldeSchreibFehler(a, `Das Löschen aus ${listenLabel(def.label)}`, [mutation])) await z.neuLaden();
     }
   }
 
-  async function schreibeHinweise(vorher: Project, neu: Project['hints'], k: ZeilenKontext) {
+  async function schreibeHinweise(w: Wer, vorher: Project, neu: Project['hints'], k: ZeilenKontext) {
     const plan = hinweisPlan(vorher.hints, neu, k);
     const speichern = `Das Speichern ${listenLabel(HINWEISE.label)}`;
+    const jetzt = Date.now();
+    const t = HINWEISE.tabelle;
     let fehlgeschlagen = false;
     if (plan.insert.length > 0) {
-      fehlgeschlagen ||= meldeSchreibFehler(await supabase.from(HINWEISE.tabelle).insert(plan.insert), speichern);
+      const mutation = listenZeile(t, vorher.id, jetzt, HINWEISE.label);
+      const a = await schreibe(w.userId, { ...mutation, action: 'insert', table: t, data: plan.insert });
+      fehlgeschlagen ||= meldeSchreibFehler(a, speichern, [mutation]);
     }
     for (const u of plan.update) {
-      const a = await supabase.from(HINWEISE.tabelle).update({ text: u.text }).eq('id', u.id).select('id');
-      fehlgeschlagen ||= meldeSchreibFehler(a, speichern, [], true);
+      const mutation = listenZeile(t, u.id, jetzt, HINWEISE.label);
+      const a = await schreibe(w.userId, { ...mutation, action: 'update', table: t, data: { text: u.text }, match: { id: u.id } });
+      fehlgeschlagen ||= meldeSchreibFehler(a, speichern, [mutation], true);
     }
     for (const id of plan.remove) {
-      const a = await supabase
-        .from(HINWEISE.tabelle)
-        .update({ deleted_at: new Date().toISOString() })
-        .eq('id', id)
-        .select('id');
-      fehlgeschlagen ||= meldeSchreibFehler(a, `Das Löschen aus ${listenLabel(HINWEISE.label)}`, [], true);
+      const mutation = listenLoeschung(t, id, jetzt, HINWEISE.label);
+      const data = { deleted_at: new Date().toISOString() };
+      const a = await schreibe(w.userId, { ...mutation, action: 'update', table: t, data, match: { id } });
+      fehlgeschlagen ||= meldeSchreibFehler(a, `Das Löschen aus ${listenLabel(HINWEISE.label)}`, [mutation], true);
     }
     // Hints are written one by one, so after a failure only the server knows what stands.
     if (fehlgeschlagen) await z.neuLaden();
@@ -126,13 +139,13 @@ export function projektOperationen(z: StoreZustand): ProjektOperationen {
     const teile = teileAenderung(gesetzt);
     const k: ZeilenKontext = { organizationId: w.orgId, projectId: id };
     const schritte: Promise<void>[] = [];
-    if (Object.keys(teile.spalten).length > 0) schritte.push(schreibeFelder(id, teile.spalten, vorher, gesetzt));
+    if (Object.keys(teile.spalten).length > 0) schritte.push(schreibeFelder(w, id, teile.spalten, vorher, gesetzt));
     if (teile.status !== undefined && teile.status !== vorher.status) schritte.push(schreibeStatus(w, vorher, teile.status));
     for (const art of ['todos', 'material', 'notes', 'wood'] as const) {
       const neu = teile.listen[art];
-      if (neu) schritte.push(schreibeListe(art, vorher, neu, k));
+      if (neu) schritte.push(schreibeListe(w, art, vorher, neu, k));
     }
-    if (teile.listen.hints) schritte.push(schreibeHinweise(vorher, teile.listen.hints, k));
+    if (teile.listen.hints) schritte.push(schreibeHinweise(w, vorher, teile.listen.hints, k));
     await Promise.all(schritte);
   }
 
@@ -156,8 +169,15 @@ export function projektOperationen(z: StoreZustand): ProjektOperationen {
         area_m2: fields.area_m2 ?? null,
         gps_coordinates: fields.gps_coordinates ?? null,
       };
-      const a = await supabase.rpc('create_project', { p_project, p_template_id: templateId });
-      if (meldeSchreibFehler(a, 'Das Anlegen des Projekts', [projektAnlage(id, p_project.name)])) return '';
+      const mutation = projektAnlage(id, p_project.name);
+      const a = await schreibe(w.userId, {
+        ...mutation,
+        action: 'rpc',
+        table: 'create_project',
+        rpcParams: { p_project, p_template_id: templateId },
+        rows: projektZeile(id),
+      });
+      if (meldeSchreibFehler(a, 'Das Anlegen des Projekts', [mutation])) return '';
       const zeile = {
         ...p_project,
         organization_id: w.orgId,
@@ -181,12 +201,10 @@ export function projektOperationen(z: StoreZustand): ProjektOperationen {
       if (!w || index < 0) return;
       const geloescht = z.stand.current.projects[index];
       z.setProjects((alt) => alt.filter((p) => p.id !== id));
-      const a = await supabase
-        .from('projects')
-        .update({ deleted_at: new Date().toISOString() })
-        .eq('id', id)
-        .select('id');
-      if (meldeSchreibFehler(a, 'Das Löschen des Projekts', [], true)) {
+      const mutation = projektLoeschung(id, geloescht.name, Date.now());
+      const data = { deleted_at: new Date().toISOString() };
+      const a = await schreibe(w.userId, { ...mutation, action: 'update', table: 'projects', data, match: { id } });
+      if (meldeSchreibFehler(a, 'Das Löschen des Projekts', [mutation], true)) {
         z.setProjects((alt) => (alt.some((p) => p.id === id) ? alt : [...alt.slice(0, index), geloescht, ...alt.slice(index)]));
         return;
       }
@@ -198,21 +216,23 @@ export function projektOperationen(z: StoreZustand): ProjektOperationen {
       if (!w) return;
       if (z.stand.current.pinnedProjectIds.includes(projectId)) {
         z.setPins((alt) => alt.filter((id) => id !== projectId));
-        const a = await supabase
-          .from('user_pinned_projects')
-          .delete()
-          .eq('user_id', w.userId)
-          .eq('project_id', projectId)
-          .select('project_id');
-        if (meldeSchreibFehler(a, 'Das Lösen der Anheftung', [], true))
+        const mutation = anheftung(projectId, Date.now(), false);
+        const match = { user_id: w.userId, project_id: projectId };
+        const a = await schreibe(w.userId, { ...mutation, action: 'delete', table: 'user_pinned_projects', match });
+        if (meldeSchreibFehler(a, 'Das Lösen der Anheftung', [mutation], true))
           z.setPins((alt) => (alt.includes(projectId) ? alt : [projectId, ...alt]));
         return;
       }
       z.setPins((alt) => [projectId, ...alt.filter((id) => id !== projectId)]);
-      const a = await supabase
-        .from('user_pinned_projects')
-        .insert({ user_id: w.userId, project_id: projectId, organization_id: w.orgId });
-      if (meldeSchreibFehler(a, 'Das Anheften')) z.setPins((alt) => alt.filter((id) => id !== projectId));
+      const mutation = anheftung(projectId, Date.now(), true);
+      const a = await schreibe(w.userId, {
+        ...mutation,
+        action: 'insert',
+        table: 'user_pinned_projects',
+        data: { user_id: w.userId, project_id: projectId, organization_id: w.orgId },
+        onConflict: 'user_id,project_id',
+      });
+      if (meldeSchreibFehler(a, 'Das Anheften', [mutation])) z.setPins((alt) => alt.filter((id) => id !== projectId));
     },
   };
 }

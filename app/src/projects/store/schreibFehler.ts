@@ -1,5 +1,6 @@
 // How a failed write of the project store reaches the user: the save-failure report with the
-// server's message, or, when the server did not answer, that nothing was saved.
+// server's message, or, when the server did not answer and the write could not be queued, that
+// nothing was saved.
 import { meldeFehler, type BackendFehler } from '../../data/backend/fehler';
 import { istNetzwerkFehler } from '../../data/backend/netz';
 import type { Mutation } from './mutationen';
@@ -26,6 +27,6 @@ export function meldeSchreibFehler(a: Antwort, label: string, mutationen: readon
   const fehler = fehlerAus(a, zeilenErwartet);
   if (!fehler) return false;
   if (fehler.message === KEINE_VERBINDUNG)
-    for (const m of mutationen) console.warn('[Queue] Nicht eingereiht (keine Verbindung):', m.id, m.beschreibung);
+    for (const m of mutationen) console.warn('[Queue] Nicht eingereiht (keine Verbindung):', m.id, m.description);
   return meldeFehler(fehler, label);
 }

@@ -1,9 +1,13 @@
 import { useState } from 'react';
 import { GoKopf } from '../../frame/faces/GoKopf';
-import { Platzhalter } from '../Platzhalter';
 import { AbwesendTab } from '../../time/absences/AbwesendTab';
 import { SchnellAbwesenheit } from '../../time/absences/SchnellAbwesenheit';
 import { useAbwesenheiten } from '../../time/absences/useAbwesenheiten';
+import { Erfassen } from '../../time/hours/erfassen/Erfassen';
+import type { TagAuftrag } from '../../time/hours/formular/TagesFormular';
+import { useStunden } from '../../time/hours/store';
+import { Uebersicht } from '../../time/hours/uebersicht/Uebersicht';
+import '../../time/hours/stunden.css';
 
 type Tab = 'erfassen' | 'uebersicht' | 'abwesend';
 const TABS: Array<[Tab, string]> = [
@@ -16,12 +20,14 @@ const TABS: Array<[Tab, string]> = [
 export function Stunden() {
   const [tab, setTab] = useState<Tab>('erfassen');
   const [neu, setNeu] = useState(false);
+  const [auftrag, setAuftrag] = useState<TagAuftrag | null>(null);
   const abwesenheiten = useAbwesenheiten('go');
+  const stunden = useStunden();
   return (
     <>
       <GoKopf
         titel="Stunden"
-        onRefresh={() => void abwesenheiten.neuLaden()}
+        onRefresh={() => void Promise.all([abwesenheiten.neuLaden(), stunden.refreshEntries()])}
         onAdd={tab === 'abwesend' ? () => setNeu(true) : undefined}
       />
       <div className="go-seite">
@@ -32,9 +38,15 @@ export function Stunden() {
             </button>
           ))}
         </div>
-        {/* The stamp clock and the day and crew forms join the quick absence here. */}
-        {tab === 'erfassen' && <SchnellAbwesenheit store={abwesenheiten} />}
-        {tab === 'uebersicht' && <Platzhalter titel="" />}
+        {tab === 'erfassen' && <Erfassen auftrag={auftrag} abwesend={<SchnellAbwesenheit store={abwesenheiten} />} />}
+        {tab === 'uebersicht' && (
+          <Uebersicht
+            onBearbeiteTag={(datum) => {
+              setAuftrag((a) => ({ datum, n: (a?.n ?? 0) + 1 }));
+              setTab('erfassen');
+            }}
+          />
+        )}
         {tab === 'abwesend' && <AbwesendTab store={abwesenheiten} neu={neu} onNeuZu={() => setNeu(false)} />}
       </div>
     </>

@@ -237,6 +237,8 @@ boost::json::value set_project_status(Call& call) {
   std::string status = rpc::text_param(call, "p_status");
   require_organization(call);
   Project project = live_project(call, project_id);
+  // The status it already has: a replayed change whose answer was lost changes nothing.
+  if (status == project.status && !project.system_default) return project_json(call, project_id);
   if (auto refusal = regel::statusWechselFehler(actor_of(call.caller), project_rights(call, project), project.status,
                                                 status, project.system_default))
     refuse_by_rule(*refusal);

@@ -24,6 +24,14 @@ void add_policies(api::PolicySet& all);
 // The policy of time_entries, which the procedures check their rows against.
 const api::Policy& entries_policy();
 
+// The stored form of the time 30 days ago: what lies in the trash longer is purged.
+std::string thirty_days_ago();
+// Removes the entries of `where` (over time_entries, no alias) for good; their change rows stay,
+// detached. Returns how many went.
+std::int64_t remove_entries(db::Session& session, const std::string& where, const db::Params& params);
+// Entries of the organisation trashed more than 30 days ago (billed ones stay).
+std::int64_t purge_expired_entries(db::Session& session, const std::string& organization);
+
 // save_day, save_day_for_users, purge_expired_time_entries.
 void register_procedures(rpc::Registry& registry);
 

@@ -225,6 +225,18 @@ boost::json::value save_day_for_users(Call& call) {
   return result;
 }
 
+// Removes the organisation's entries that have been in the trash for more than 30 days; their
+// change rows stay, detached.
+boost::json::value purge_expired_time_entries(Call& call) {
+  std::string organization = rpc::uuid_param(call, "p_org_id");
+  require_organization(call);
+  if (organization != call.caller.organization_id)
+    api::fail(403, "42501", "permission denied for function purge_expired_time_entries");
+  return boost::json::value(purge_expired_entries(call.session, organization));
+}
+
+}  // namespace
+
 // The stored form of the time 30 days ago.
 std::string thirty_days_ago() {
   using namespace std::chrono;
@@ -237,24 +249,18 @@ std::string thirty_days_ago() {
                                   static_cast<long>((in_day % seconds{1}).count()));
 }
 
-// Removes the organisation's entries that have been in the trash for more than 30 days; their
-// change rows stay, detached.
-boost::json::value purge_expired_time_entries(Call& call) {
-  std::string organization = rpc::uuid_param(call, "p_org_id");
-  require_organization(call);
-  if (organization != call.caller.organization_id)
-    api::fail(403, "42501", "permission denied for function purge_expired_time_entries");
-  const std::string expired =
-      "organization_id = ? AND deleted_at IS NOT NULL AND deleted_at < ? AND invoice_id IS NULL";
-  db::Params params = {organization, thirty_days_ago()};
-  call.session.query(
-      "UPDATE time_entry_changes SET entry_id = NULL WHERE entry_id IN (SELECT id FROM time_entries WHERE " + expired + ")",
-      params);
-  auto removed = call.session.query("DELETE FROM time_entries WHERE " + expired, params);
-  return boost::json::value(removed.changes);
+std::int64_t remove_entries(db::Session& session, const std::string& where, const db::Params& params) {
+  session.query("UPDATE time_entry_changes SET entry_id = NULL WHERE entry_id IN (SELECT id FROM time_entries WHERE " +
+                    where + ")",
+                params);
+  return session.query("DELETE FROM time_entries WHERE " + where, params).changes;
 }
 
-}  // namespace
+std::int64_t purge_expired_entries(db::Session& session, const std::string& organization) {
+  return remove_entries(session,
+                        "organization_id = ? AND deleted_at IS NOT NULL AND deleted_at < ? AND invoice_id IS NULL",
+                        {organization, thirty_days_ago()});
+}
 
 void register_procedures(rpc::Registry& registry) {
   registry.add("save_day", {false, save_day});
