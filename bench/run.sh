@@ -259,6 +259,15 @@ engine_rows() {
   row "  Month list 50 people, server / raw (median)" "${R[$name.month]}" "" ""
 }
 
+# The core through WebAssembly against the same core natively (no server involved).
+"$NATIVE/bench/timeaccount_bench" >"$WORK/timeaccount.txt" || fail "timeaccount_bench (nativ) fehlgeschlagen"
+node "$ROOT/bench/timeaccount_bench.mjs" >"$WORK/timeaccount-wasm.txt" || fail "timeaccount_bench.mjs (WASM) fehlgeschlagen"
+read_results native "$WORK/timeaccount.txt"
+read_results wasm "$WORK/timeaccount-wasm.txt"
+[[ "${R[native.timeaccount_check]}" == "${R[wasm.timeaccount_check]}" ]] ||
+  fail "Stundenkonto: WASM und nativ rechnen verschieden (${R[wasm.timeaccount_check]} / ${R[native.timeaccount_check]})"
+CORE_RATIO=$(awk -v w="${R[wasm.timeaccount_wasm_ms]}" -v n="${R[native.timeaccount_native_ms]}" 'BEGIN { printf "%.2f", w / n }')
+
 mkdir -p "$OUT"
 # The project hub's list in core, natively and through WebAssembly, on the same input.
 say "Projekt-Hub: Liste im Kern, nativ und als WebAssembly"
@@ -270,6 +279,8 @@ HUB_RATIO=$(awk -v a="$hub_wasm_ms" -v b="$hub_native_ms" 'BEGIN { printf "%.2f"
   echo "Brixel data-API benchmarks ($(date -u +%Y-%m-%dT%H:%M:%SZ), $(nproc) cores, loopback, $ROWS rows)"
   row "Measure" "Result" "Target" ""
   row "Row by id, nginx static file (wrk)" "$NGINX_RPS req/s, p99 $NGINX_P99 ms" "" ""
+  row "Team completeness + accounts, 50 x 1 year" "WASM ${R[wasm.timeaccount_wasm_ms]} ms, native ${R[native.timeaccount_native_ms]} ms" "" ""
+  row "    ratio WASM / native" "${CORE_RATIO}x" "" ""
   engine_rows sqlite "SQLite" "raw SQLite in-process" 50
   engine_rows postgres "PostgreSQL 15" "raw libpq, prepared" 35
   row "Project hub list, 2000 projects, 200 folders" "native $hub_native_ms ms, WASM $hub_wasm_ms ms" "" ""

@@ -14,6 +14,9 @@ namespace {
 using json::Value;
 using testing::dateArg;
 using testing::intOf;
+using testing::ints;
+using testing::number;
+using testing::text;
 
 const Value& table() { return testing::caseTable("absence_cases.json"); }
 
@@ -37,16 +40,6 @@ void forEachCase(std::string_view name, Fn fn) {
   eachCase(testing::group(table(), name), name, fn);
 }
 
-std::string text(const Value& v) { return v.isString() ? v.string : std::string(); }
-std::string text(const Value* v) { return v ? text(*v) : std::string(); }
-double number(const Value* v, double fallback) { return v && v->isNumber() ? v->number : fallback; }
-
-std::vector<int> ints(const Value* v) {
-  std::vector<int> out;
-  if (v && v->isArray())
-    for (const Value& x : v->items) out.push_back(intOf(x));
-  return out;
-}
 
 std::optional<calendar::LocalDateTime> optionalDate(const Value* v) {
   if (!v || !v->isString()) return std::nullopt;

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "brixel/calendar/local_date_time.hpp"
 #include "brixel/json/json.hpp"
@@ -51,5 +52,16 @@ inline std::string dateText(const calendar::LocalDateTime& t) {
 }
 
 inline int intOf(const json::Value& v) { return static_cast<int>(v.number); }
+
+inline std::string text(const json::Value& v) { return v.isString() ? v.string : std::string(); }
+inline std::string text(const json::Value* v) { return v ? text(*v) : std::string(); }
+inline double number(const json::Value* v, double fallback) { return v && v->isNumber() ? v->number : fallback; }
+
+inline std::vector<int> ints(const json::Value* v) {
+  std::vector<int> out;
+  if (v && v->isArray())
+    for (const json::Value& x : v->items) out.push_back(intOf(x));
+  return out;
+}
 
 }  // namespace brixel::testing

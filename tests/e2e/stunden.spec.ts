@@ -162,8 +162,8 @@ test('a day, a crew day, a correction, delete and restore, and a closed month â€
   const altbau = { id: randomUUID(), organization_id: orgId, user_id: idVon('Anna Antrag'), date: gesperrt, from_time: '07:00', to_time: '15:00', site: 'Altbau' };
   expect((await chef.from('time_entries').insert(altbau)).error).toBeNull();
   expect((await chef.from('organizations').update({ month_lock_enabled: true }).eq('id', orgId)).error).toBeNull();
-  const sperre = { organization_id: orgId, user_id: altbau.user_id, year: vormonat.getFullYear(), month: vormonat.getMonth() + 1 };
-  expect((await chef.from('month_closures').insert(sperre)).error).toBeNull();
+  const sperre = { p_user_ids: [altbau.user_id], p_year: vormonat.getFullYear(), p_month: vormonat.getMonth() + 1 };
+  expect((await chef.rpc('close_month', sperre)).error).toBeNull();
   await expect(eintrag(bert, 'Altbau')).toHaveCount(1);
 
   await anna.reload();

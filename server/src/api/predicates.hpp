@@ -22,6 +22,24 @@ inline std::string masked(const std::string& column, const std::string& conditio
   return "CASE WHEN " + condition + " THEN {t}." + column + " END";
 }
 
+// year * 12 + month of a date column, the same on both engines (dates read as "YYYY-MM-DD").
+inline std::string month_number(const std::string& column) {
+  std::string text = "CAST({t}." + column + " AS TEXT)";
+  return "(CAST(SUBSTR(" + text + ", 1, 4) AS INTEGER) * 12 + CAST(SUBSTR(" + text + ", 6, 2) AS INTEGER))";
+}
+
+// The row's person (`user_id`) has no closed month from the month of `from_column` to the
+// month of `to_column` (the same column for one date), or the organisation's month lock is
+// off, or the caller is an admin or operator. Closures are read in the writing transaction,
+// so a close or reopen counts from the next write on.
+inline std::string month_open(const std::string& from_column, const std::string& to_column) {
+  return "NOT COALESCE(:admin = 0 AND EXISTS (SELECT 1 FROM organizations lock_org WHERE lock_org.id = "
+         "{t}.organization_id AND lock_org.month_lock_enabled = TRUE) AND EXISTS (SELECT 1 FROM month_closures "
+         "lock_c WHERE lock_c.organization_id = {t}.organization_id AND lock_c.user_id = {t}.user_id AND "
+         "lock_c.year * 12 + lock_c.month BETWEEN " +
+         month_number(from_column) + " AND " + month_number(to_column) + "), FALSE)";
+}
+
 inline Policy table_policy(const std::string& table) {
   Policy policy;
   policy.name = table;

@@ -6,6 +6,7 @@
 #include "product/projects/area.hpp"
 #include "product/support/area.hpp"
 #include "product/time/area.hpp"
+#include "product/timeaccount/area.hpp"
 #include "product/trash/area.hpp"
 
 namespace brixel::product {
@@ -21,6 +22,7 @@ const std::vector<Area>& areas() {
       activity::area(),
       support::area(),
       notifications::area(),
+      timeaccount::area(),
       trash::area(),
   };
   return all;

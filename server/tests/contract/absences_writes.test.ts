@@ -185,8 +185,7 @@ describe('holiday settings of the business', () => {
 describe('month lock', () => {
   // February 2026 of the member is closed; the lock setting decides whether that counts.
   beforeAll(async () => {
-    const { error } = await b.owner.client.from('month_closures')
-      .insert({ organization_id: b.org, user_id: b.member.id, year: 2026, month: 2 });
+    const { error } = await b.owner.client.rpc('close_month', { p_user_ids: [b.member.id], p_year: 2026, p_month: 2 });
     expect(error).toBeNull();
   });
   const setLock = (on: boolean) => sql(server, `UPDATE organizations SET month_lock_enabled = ${on} WHERE id = '${b.org}';`);

@@ -2,6 +2,7 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { randomUUID } from 'node:crypto';
 import { startServer, type RunningServer } from './support/server';
 import { seedOrganization, seedUser, type SeededUser } from './support/seed';
+import { neuesProjekt } from './support/projects';
 
 // Inserts and upserts answer the same whether a row the caller may not read holds the
 // probed key or not: conflicts, unique keys and references say nothing about hidden rows.
@@ -13,6 +14,7 @@ let colleagueA: SeededUser;
 let adminB: SeededUser;
 let memberB: SeededUser;
 let codeA: string;
+let projectA: string;
 const entryA = randomUUID();
 
 type Row = Record<string, unknown>;
@@ -21,8 +23,8 @@ type Mode = 'insert' | 'merge' | 'ignore';
 const entry = (id: string, organizationId: string, userId: string): Row => ({
   id, organization_id: organizationId, user_id: userId, date: '2026-03-02', from_time: '08:00', to_time: '12:00',
 });
-const closure = (organizationId: string, userId: string, month: number): Row => ({
-  organization_id: organizationId, user_id: userId, year: 2026, month,
+const pin = (organizationId: string, userId: string, projectId: string): Row => ({
+  organization_id: organizationId, user_id: userId, project_id: projectId,
 });
 const change = (organizationId: string, entryId: string): Row => ({
   organization_id: organizationId, entry_id: entryId, date: '2026-03-02', old_values: {}, new_values: { note: 'x' },
@@ -55,7 +57,9 @@ beforeAll(async () => {
   memberB = seedUser(server, orgB, 'member');
   codeA = (await adminA.client.from('organizations').select('invite_code').single()).data!.invite_code;
   expect((await memberA.client.from('time_entries').insert(entry(entryA, orgA, memberA.id))).error).toBeNull();
-  expect((await adminA.client.from('month_closures').insert(closure(orgA, memberA.id, 3))).error).toBeNull();
+  expect((await adminA.client.rpc('close_month', { p_user_ids: [memberA.id], p_year: 2026, p_month: 3 })).error).toBeNull();
+  projectA = await neuesProjekt(adminA);
+  expect((await memberA.client.from('user_pinned_projects').insert(pin(orgA, memberA.id, projectA))).error).toBeNull();
 });
 
 afterAll(async () => server?.stop());
@@ -73,8 +77,8 @@ describe('probes for rows the caller may not read', () => {
       () => ({ invite_code: codeA, name: 'x' }), () => ({ invite_code: 'QQ5678', name: 'x' })],
     ['an hour entry of another business', () => adminB, 'time_entries', 'id',
       () => entry(entryA, a(), memberA.id), () => entry(randomUUID(), a(), memberA.id)],
-    ['a closed month of another business', () => adminB, 'month_closures', 'organization_id,user_id,year,month',
-      () => closure(a(), memberA.id, 3), () => closure(a(), memberA.id, 4)],
+    ['a pin of another business', () => adminB, 'user_pinned_projects', 'user_id,project_id',
+      () => pin(a(), memberA.id, projectA), () => pin(a(), memberA.id, randomUUID())],
     ['a change row on another business’s entry', () => memberB, 'time_entry_changes', undefined,
       () => change(b(), entryA), () => change(b(), randomUUID())],
     ['a colleague’s pay by its value', () => memberA, 'profiles', 'id',
@@ -95,11 +99,11 @@ describe('probes for rows the caller may not read', () => {
 
 describe('conflicts with rows the caller can read', () => {
   test('answer as the database does', async () => {
-    const again = await attempt(adminA, 'month_closures', 'insert', closure(adminA.organizationId, memberA.id, 3));
+    const again = await attempt(memberA, 'user_pinned_projects', 'insert', pin(memberA.organizationId, memberA.id, projectA));
     expect(again.status).toBe(409);
     expect(again.error?.code).toBe('23505');
-    const ignored = await attempt(adminA, 'month_closures', 'ignore', closure(adminA.organizationId, memberA.id, 3),
-      'month,year,user_id,organization_id');
+    const ignored = await attempt(memberA, 'user_pinned_projects', 'ignore', pin(memberA.organizationId, memberA.id, projectA),
+      'project_id,user_id');
     expect(ignored).toMatchObject({ status: 201, error: null, data: [] });
   });
 });
@@ -109,7 +113,7 @@ describe('conflict targets', () => {
     ['pay next to the key', 'profiles', 'id,hourly_rate'],
     ['pay alone', 'profiles', 'hourly_rate'],
     ['columns of no key', 'time_entries', 'user_id,date'],
-    ['part of a key', 'month_closures', 'user_id,year,month'],
+    ['part of a key', 'user_pinned_projects', 'project_id'],
     ['more than a key', 'organizations', 'invite_code,name'],
     ['a key read through a mask', 'organizations', 'invite_code'],
   ])('%s answer 400 before any row is looked at', async (_name, table, onConflict) => {

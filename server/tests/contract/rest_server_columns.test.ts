@@ -121,14 +121,13 @@ describe('change log', () => {
 });
 
 test('month closures record who closed them and when', async () => {
-  const { data, error } = await admin.client.from('month_closures')
-    .insert({ organization_id: admin.organizationId, user_id: member.id, year: 2026, month: 2, locked_by: stranger, locked_at: forged })
-    .select('id, locked_by, locked_at').single();
+  const { data, error } = await admin.client.rpc('close_month', { p_user_ids: [member.id], p_year: 2026, p_month: 2 });
   expect(error).toBeNull();
-  expect(data!.locked_by).toBe(admin.id);
-  expect(recent(data!.locked_at)).toBe(true);
-  const patched = await admin.client.from('month_closures').update({ locked_by: stranger, locked_at: forged }).eq('id', data!.id);
-  expect(patched.error).toBeNull();
-  const stored = await admin.client.from('month_closures').select('id, locked_by, locked_at').eq('id', data!.id).single();
-  expect(stored.data).toEqual(data);
+  const closure = data[0];
+  expect(closure.locked_by).toBe(admin.id);
+  expect(recent(closure.locked_at)).toBe(true);
+  const patched = await admin.client.from('month_closures').update({ locked_by: stranger, locked_at: forged }).eq('id', closure.id);
+  expect(patched.error?.code).toBe('42501');
+  const stored = await admin.client.from('month_closures').select('*').eq('id', closure.id).single();
+  expect(stored.data).toEqual(closure);
 });

@@ -2,6 +2,7 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { randomUUID } from 'node:crypto';
 import { startServer, type RunningServer } from './support/server';
 import { seedOrganization, seedUser, type SeededUser } from './support/seed';
+import { neuesProjekt } from './support/projects';
 
 let server: RunningServer;
 let admin: SeededUser;
@@ -84,12 +85,14 @@ describe('upsert', () => {
     expect(error).toBeNull();
     expect(data).toEqual([{ id: row.id, note: 'geändert' }]);
 
-    const closure = { organization_id: admin.organizationId, user_id: member.id, year: 2026, month: 5, locked_by: admin.id };
-    const first = await admin.client.from('month_closures').upsert(closure, { onConflict: 'organization_id,user_id,year,month' }).select('id').single();
-    const second = await admin.client.from('month_closures').upsert({ ...closure, locked_by: member.id }, { onConflict: 'organization_id,user_id,year,month' }).select('id, locked_by').single();
+    const pin = { organization_id: admin.organizationId, user_id: admin.id, project_id: await neuesProjekt(admin),
+      pinned_at: '2020-01-01T00:00:00Z' };
+    const first = await admin.client.from('user_pinned_projects').upsert(pin, { onConflict: 'user_id,project_id' }).select('id, pinned_at').single();
+    const second = await admin.client.from('user_pinned_projects').upsert({ ...pin, pinned_at: '2021-01-01T00:00:00Z' }, { onConflict: 'user_id,project_id' }).select('id, pinned_at').single();
     expect(first.error).toBeNull();
-    // Who closed the month is the server's to say.
-    expect(second.data).toEqual({ id: first.data!.id, locked_by: admin.id });
+    expect(first.data!.pinned_at.startsWith('2020')).toBe(false);
+    // When a project was pinned is the server's to say.
+    expect(second.data).toEqual(first.data);
   });
 
   test('ignore-duplicates keeps the stored row', async () => {
@@ -130,11 +133,10 @@ describe('update and delete', () => {
   });
 
   test('members may not delete month closures', async () => {
-    const closure = { organization_id: admin.organizationId, user_id: member.id, year: 2025, month: 1, locked_by: admin.id };
-    const { data } = await admin.client.from('month_closures').insert(closure).select('id').single();
-    const attempt = await member.client.from('month_closures').delete().eq('id', data!.id).select('id');
-    expect(attempt.data).toEqual([]);
-    const still = await admin.client.from('month_closures').select('id').eq('id', data!.id);
+    const { data } = await admin.client.rpc('close_month', { p_user_ids: [member.id], p_year: 2025, p_month: 1 });
+    const attempt = await member.client.from('month_closures').delete().eq('id', data[0].id).select('id');
+    expect(attempt.data ?? []).toEqual([]);
+    const still = await admin.client.from('month_closures').select('id').eq('id', data[0].id);
     expect(still.data).toHaveLength(1);
   });
 });

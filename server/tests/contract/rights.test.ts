@@ -174,7 +174,7 @@ describe('poliers with manage_team', () => {
     const ohne = seedBusiness(server, undefined, 'Zimmerei Ohne Stammdaten');
     const kollegin = seedUser(server, b.org, 'polier');
     const data = { name: 'Neu Gesetzt', job_title: 'Zimmerin', birthday: '1990-05-01', hourly_rate: 23.5, billing_rate: 48,
-      daily_hours: 7.5, work_days: [1, 2, 3, 4], balance_start_date: '2026-04-01', personalnummer: 'P-17' };
+      daily_hours: 7.5, work_days: [1, 2, 3, 4], personalnummer: 'P-17' };
     const cases: Array<[string, SeededUser, SeededUser, Record<string, unknown>, boolean]> = [
       ['polier with the right: member', b.polier, b.member, data, true],
       ['polier with the right: other polier', b.polier, kollegin, { hourly_rate: 19 }, true],
@@ -182,6 +182,8 @@ describe('poliers with manage_team', () => {
       ['polier with the right: operator', b.polier, b.operator, { personalnummer: 'X' }, false],
       ['polier with the right: own pay', b.polier, b.polier, { hourly_rate: 99 }, false],
       ['polier with the right: a role', b.polier, b.member, { role: 'polier' }, false],
+      ['polier with the right: the account cut-off', b.polier, b.member, { balance_start_date: '2026-04-01' }, false],
+      ['admin: the account cut-off', b.admin, b.member, { balance_start_date: '2026-04-01' }, true],
       ['polier without the right', ohne.polier, ohne.member, { hourly_rate: 19 }, false],
       ['member: colleague', ohne.member, ohne.polier, { name: 'Fremd' }, false],
       ['operator: member', ohne.operator, ohne.member, { hourly_rate: 21 }, true],
@@ -198,7 +200,7 @@ describe('poliers with manage_team', () => {
 describe('platform operators count as admins in row policies', () => {
   test.each([
     ['close a colleague’s month', (who: SeededUser, b: Business) =>
-      who.client.from('month_closures').insert({ organization_id: b.org, user_id: b.member.id, year: 2026, month: 3 }).select('id')],
+      who.client.rpc('close_month', { p_user_ids: [b.member.id], p_year: 2026, p_month: 3 })],
     ['record hours for a colleague', (who: SeededUser, b: Business) =>
       who.client.from('time_entries').insert({ id: randomUUID(), organization_id: b.org, user_id: b.member.id, date: '2026-03-02',
         from_time: '07:00', to_time: '12:00' }).select('id')],

@@ -46,8 +46,10 @@ TEST(ServerColumns, StampTheTimeTables) {
       {"time_entries", false, R"({"modified_by":"u-other","deleted_by":"u-other"})", R"({})"},
       {"time_entry_changes", true, R"({"entry_id":null,"changed_by":"u-other","created_at":"2001-01-01"})",
        R"({"entry_id":null,"changed_by":"u-caller","created_at":"2026-06-01T08:00:00+00:00"})"},
-      {"month_closures", true, R"({"year":2026,"locked_by":"u-other","locked_at":"2001-01-01"})",
-       R"({"year":2026,"locked_by":"u-caller","locked_at":"2026-06-01T08:00:00+00:00"})"},
+      // A correction names its writer and time, and is never born deleted.
+      {"balance_adjustments", true,
+       R"({"delta":1.5,"adjusted_by":"u-other","adjusted_at":"2001-01-01","deleted_at":"2001-01-01","deleted_by":"u-other"})",
+       R"({"delta":1.5,"adjusted_by":"u-caller","adjusted_at":"2026-06-01T08:00:00+00:00","created_at":"2026-06-01T08:00:00+00:00","deleted_at":null,"deleted_by":null})"},
   };
   for (const auto& c : cases) {
     const auto& rules = policy(c.table);

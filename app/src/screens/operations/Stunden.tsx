@@ -5,6 +5,7 @@ import { AbwesenheitenTab } from '../../time/absences/AbwesenheitenTab';
 import { KolonnenFormular } from '../../time/hours/kolonne/KolonnenFormular';
 import { StundenUebersicht, type UebersichtAnsicht } from '../../time/hours/ops/StundenUebersicht';
 import '../../time/hours/stunden.css';
+import { MonatsabschlussTab } from '../../time/accounts/MonatsabschlussTab';
 import type { Rolle } from '../../accounts/types';
 import { Platzhalter } from '../Platzhalter';
 
@@ -61,6 +62,8 @@ export function Stunden() {
         />
       ) : aktiv.key === 'abwesenheiten' ? (
         <AbwesenheitenTab />
+      ) : aktiv.key === 'abschluss' ? (
+        <MonatsabschlussTab />
       ) : (
         <Platzhalter titel="" />
       )}

@@ -25,22 +25,6 @@ const std::string sees_kind = "(" + own + " OR " + is_manager + ")";
 // Admins, poliers and operators decide requests; for everyone else a write makes one.
 bool decides(const api::Caller& caller) { return caller.is_admin || caller.role == "polier"; }
 
-// year * 12 + month of a date column, the same on both engines (dates read as "YYYY-MM-DD").
-std::string month_number(const std::string& column) {
-  std::string text = "CAST({t}." + column + " AS TEXT)";
-  return "(CAST(substr(" + text + ", 1, 4) AS INTEGER) * 12 + CAST(substr(" + text + ", 6, 2) AS INTEGER))";
-}
-
-// A closed month of the absent person lies anywhere between the first and the last day, and
-// the organisation's month lock is on. Admins keep correcting.
-std::string closed_month_lock() {
-  return ":admin = 0 AND EXISTS (SELECT 1 FROM organizations lock_org WHERE lock_org.id = {t}.organization_id AND "
-         "lock_org.month_lock_enabled = true) AND EXISTS (SELECT 1 FROM month_closures closure WHERE "
-         "closure.organization_id = {t}.organization_id AND closure.user_id = {t}.user_id AND "
-         "closure.year * 12 + closure.month BETWEEN " +
-         month_number("from_date") + " AND " + month_number("to_date") + ")";
-}
-
 // A request and its decision: members always write a request, whatever they send; who
 // decided and when follows a decision.
 std::vector<ServerColumn> approval_columns(const std::set<std::string>& quiet) {
@@ -74,11 +58,11 @@ void add_policies(api::PolicySet& all) {
   absences.update_check = own_or_managed + " AND " + person_in_org;
   // Removing for good is the trash's business, for admins.
   absences.delete_using = in_org + " AND " + is_admin;
-  api::RowGuard month_open;
-  month_open.predicate = "NOT COALESCE(" + closed_month_lock() + ", FALSE)";
-  month_open.message =
+  api::RowGuard lock;
+  lock.predicate = month_open("from_date", "to_date");
+  lock.message =
       "Dieser Monat wurde abgeschlossen – Abwesenheiten sind nicht mehr änderbar. Bitte wende dich an den Chef.";
-  absences.guards = {month_open};
+  absences.guards = {lock};
 
   // Deleting and restoring are no edits of the request.
   const std::set<std::string> no_edit = {"deleted_at"};

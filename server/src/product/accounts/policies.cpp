@@ -82,9 +82,12 @@ void add_policies(api::PolicySet& all) {
   // operators; their own pay stays with the admins.
   const std::string team_colleague =
       in_org + " AND :team = 1 AND {t}.id <> :uid AND {t}.role <> 'admin' AND {t}.is_superadmin = false";
+  // Cut-off dates of the hour accounts are the admins' alone.
+  std::set<std::string> team_data = employee_data;
+  team_data.erase("balance_start_date");
   profiles.updates = {{"{t}.id = :uid", own_profile},
                       {in_org + " AND " + is_admin, employee_data},
-                      {team_colleague, employee_data}};
+                      {team_colleague, team_data}};
   profiles.update_check = "{t}.id = :uid OR " + in_org;
   profiles.masks = profile_masks();
   all.add(profiles);

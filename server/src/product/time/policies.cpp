@@ -26,14 +26,6 @@ const std::string valid_entry = may_write_person + " AND " + person_in_org + " A
                                 in_same_org("project_id", "projects") + " AND " +
                                 in_same_org("category_id", "stunden_categories");
 
-// The month of the entry's date is closed for its person while the organisation's lock is
-// on; admins and operators are not held by it.
-const std::string month_open =
-    ":admin = 1 OR NOT EXISTS (SELECT 1 FROM month_closures lock_c JOIN organizations lock_o ON lock_o.id = "
-    "lock_c.organization_id WHERE lock_c.organization_id = {t}.organization_id AND lock_o.month_lock_enabled = TRUE "
-    "AND lock_c.user_id = {t}.user_id AND lock_c.year = CAST(SUBSTR(CAST({t}.date AS TEXT), 1, 4) AS INTEGER) AND "
-    "lock_c.month = CAST(SUBSTR(CAST({t}.date AS TEXT), 6, 2) AS INTEGER))";
-
 Policy build_entries_policy() {
   const std::set<std::string> entry_columns = {
       "user_id", "project_id", "date", "from_time", "to_time", "pause_min", "site", "note",
@@ -58,7 +50,7 @@ Policy build_entries_policy() {
                                    {"modified_at", Source::now, "", false, no_change},
                                    {"deleted_by", Source::caller, "deleted_at"}};
   // A closed month holds the row before (update, delete, restore) and after (insert, move).
-  entries.guards = {{.predicate = month_open, .message = std::string(texte::MONAT_ABGESCHLOSSEN)},
+  entries.guards = {{.predicate = month_open("date", "date"), .message = std::string(texte::MONAT_ABGESCHLOSSEN)},
                     {.predicate = "{t}.invoice_id IS NULL",
                      .message = std::string(texte::ABGERECHNET),
                      .after = false,
@@ -76,12 +68,7 @@ const api::Policy& entries_policy() {
 void add_policies(api::PolicySet& all) {
   Policy closures = table_policy("month_closures");
   closures.select = in_org;
-  closures.insert_check = in_org + " AND " + is_admin;
-  // Closing a month that is already closed (an upsert) changes nothing of it.
-  closures.updates = {{in_org + " AND " + is_admin, {}}};
-  closures.update_check = in_org;
-  closures.delete_using = in_org + " AND " + is_admin;
-  closures.server_columns.insert = {{"locked_by", Source::caller}, {"locked_at", Source::now}};
+  // Written only by close_month and reopen_month.
   all.add(closures);
 
   all.add(entries_policy());

@@ -1,0 +1,42 @@
+// The fresh-start reset's guard and texts.
+#include <algorithm>
+
+#include "brixel/calendar/local_date_time.hpp"
+#include "brixel/text/js_number.hpp"
+#include "brixel/timeaccount/timeaccount.hpp"
+
+namespace brixel::timeaccount {
+
+const ResetUmfang* resetUmfang(std::string_view key) {
+  for (const auto& u : RESET_UMFAENGE)
+    if (u.key == key) return &u;
+  return nullptr;
+}
+
+std::string resetFehler(const std::vector<std::string>& scopes, std::string_view cutoff) {
+  if (scopes.empty()) return "Kein Umfang gewählt.";
+  for (const auto& s : scopes)
+    if (!resetUmfang(s)) return "Unbekannter Umfang: " + s;
+  if (cutoff.size() != 10 || !calendar::parseDateStr(cutoff)) return "Ungültiger Stichtag.";
+  return "";
+}
+
+bool resetBestaetigt(std::string_view typed) {
+  std::string t(text::trim(typed));
+  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return t == RESET_BESTAETIGUNG;
+}
+
+std::string resetErgebnisText(const std::vector<std::pair<std::string, long long>>& counts) {
+  std::string list;
+  for (const auto& [key, n] : counts) {
+    const ResetUmfang* u = resetUmfang(key);
+    if (!u) continue;
+    if (!list.empty()) list += ", ";
+    list += std::to_string(n) + " " + std::string(u->label);
+  }
+  return "In den Papierkorb gelegt: " + list +
+         ".\n\nDu kannst das unten unter „Verlauf\" wieder rückgängig machen.";
+}
+
+}  // namespace brixel::timeaccount
