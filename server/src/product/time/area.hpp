@@ -32,7 +32,10 @@ std::int64_t remove_entries(db::Session& session, const std::string& where, cons
 // Entries of the organisation trashed more than 30 days ago (billed ones stay).
 std::int64_t purge_expired_entries(db::Session& session, const std::string& organization);
 
-// save_day, save_day_for_users, purge_expired_time_entries.
+// The workshop's new name on the organisation and on its project-less entries (admins only).
+boost::json::value rename_workshop(rpc::Call& call);
+
+// save_day, save_day_for_users, purge_expired_time_entries, rename_workshop.
 void register_procedures(rpc::Registry& registry);
 
 }  // namespace brixel::product::time

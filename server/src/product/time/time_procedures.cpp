@@ -266,6 +266,7 @@ void register_procedures(rpc::Registry& registry) {
   registry.add("save_day", {false, save_day});
   registry.add("save_day_for_users", {false, save_day_for_users});
   registry.add("purge_expired_time_entries", {false, purge_expired_time_entries});
+  registry.add("rename_workshop", {false, rename_workshop});
 }
 
 }  // namespace brixel::product::time
