@@ -77,6 +77,10 @@ describe('rename_workshop', () => {
       expect(error?.message, label).toMatch(message);
     }
 
+    // The table API cannot rename the setting past the entries.
+    const direct = await b.owner.client.from('organizations').update({ werkstatt_name: 'Halle' }).eq('id', b.org);
+    expect(direct.error?.code).toBe('42501');
+
     // A billed entry on the old name holds the whole rename.
     speichereDirekt(server, zeile(b.org, b.polier.id, '2026-06-03', { site: 'Werkstatt', invoice_id: randomUUID() }));
     const { error } = await b.admin.client.rpc('rename_workshop', { p_new_name: 'Halle' });

@@ -500,19 +500,16 @@ export function AuthProvider({ children }: { children: ReactNode }) {
 
   const updateWerkstattSettings = useCallback(
     async (enabled: boolean, name: string) => {
-      const neuerName = name.trim() || 'Werkstatt';
-      const alterName = (stand.current.organization?.werkstatt_name as string | null | undefined) || 'Werkstatt';
-      const fehler = await schreibeOrg({ werkstatt_enabled: enabled, werkstatt_name: neuerName }, EINSTELLUNG);
+      const org = stand.current.organization;
+      const fehler = await schreibeOrg({ werkstatt_enabled: enabled }, EINSTELLUNG);
       if (fehler) return fehler;
-      if (neuerName !== alterName) {
-        const { error } = await supabase
-          .from('time_entries')
-          .update({ site: neuerName })
-          .eq('organization_id', stand.current.organization!.id)
-          .is('project_id', null)
-          .eq('site', alterName);
-        if (error) console.error('[Werkstatt] Alte Stundeneinträge nicht umbenannt:', error.message);
-      }
+      const neuerName = name.trim() || 'Werkstatt';
+      const alterName = (org?.werkstatt_name as string | null | undefined) || 'Werkstatt';
+      if (neuerName === alterName) return null;
+      // The server renames the setting and the workshop's entries in one step.
+      const { error } = await supabase.rpc('rename_workshop', { p_new_name: neuerName, p_old_name: alterName });
+      if (error) return error.message;
+      setOrganization((alt) => (alt ? ({ ...alt, werkstatt_name: neuerName } as Organization) : alt));
       return null;
     },
     [schreibeOrg],

@@ -46,13 +46,14 @@ void add_policies(api::PolicySet& all) {
       "name", "address", "zip", "city", "phone", "email", "ceo", "logo_path", "mfa_only_operations",
       "bundesland", "trades", "enabled_modules", "polier_permissions", "member_permissions",
       "role_labels", "vacation_days_per_year", "vacation_accrual_enabled", "team_hours_visible",
-      "werkstatt_enabled", "werkstatt_name", "rounding_minutes", "pause_rounding_minutes",
+      "werkstatt_enabled", "rounding_minutes", "pause_rounding_minutes",
       "taetigkeit_enabled", "month_lock_enabled", "balance_start_date", "kolonne_enabled",
       "reminder_templates", "daily_hours", "loehne_absence_valuation", "stunden_categories_enabled",
       "work_days", "soka_bau_pct", "time_tracking_roles", "warning_budget_pct", "alert_budget_pct",
       "warning_overtime_hours", "alert_overtime_hours", "wood_quality_classes",
       "aufmass_deduction_rules", "datev_config", "integration_config", "document_categories",
       "merge_permission_level"};
+  // werkstatt_name changes only through rename_workshop, which carries it to the entries.
   // Owner-only columns; poliers with manage_settings may switch modules and wood classes.
   std::set<std::string> admin_settings = org_settings;
   for (auto column : permissions::OWNER_ONLY_COLUMNS) admin_settings.erase(std::string(column));

@@ -23,7 +23,7 @@ boost::json::value rename_workshop(rpc::Call& call) {
   std::string old_name = stamp::werkstattName(stored_name ? *stored_name : "");
   // The caller renames the name it saw, not one changed in between.
   if (!expected.empty() && stamp::werkstattName(expected) != old_name)
-    api::fail(409, "40001", "Der Werkstatt-Name wurde inzwischen geändert („" + old_name + "\"). Bitte neu laden.");
+    api::fail(409, "40001", "Der Werkstatt-Name wurde inzwischen geändert („" + old_name + "“). Bitte neu laden.");
 
   boost::json::object result{{"old_name", old_name}, {"new_name", new_name}, {"renamed", 0}};
   if (new_name == old_name) return result;
