@@ -91,15 +91,19 @@ export function erzeugeSchreiber(u: Umgebung) {
     if (antwort.eingereiht) {
       await u.cacheTag(
         datum,
-        zeilen.map((zl) => ({
-          ...zl,
-          organization_id: u.orgId,
-          user_id: u.userId,
-          date: datum,
-          created_by: u.userId,
-          modified_by: bearbeitet ? u.userId : null,
-          modified_at: bearbeitet ? jetzt : null,
-        })),
+        zeilen.map(
+          (zl): StundenZeile => ({
+            ...zl,
+            rapport: zl.rapport as StundenZeile['rapport'],
+            machine_entries: zl.machine_entries as StundenZeile['machine_entries'],
+            organization_id: u.orgId,
+            user_id: u.userId,
+            date: datum,
+            created_by: u.userId,
+            modified_by: bearbeitet ? u.userId : null,
+            modified_at: bearbeitet ? jetzt : null,
+          }),
+        ),
       );
       return null;
     }
