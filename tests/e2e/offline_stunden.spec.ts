@@ -5,16 +5,20 @@ import { PASSWORT, bestaetigenUndAnmelden, inQueue, jsClient, neueAdresse, regis
 // server exactly once when the connection returns.
 const HANDY = { width: 390, height: 844 };
 
-// Every request to the server's interfaces (the page itself still loads).
-const API = /\/(rest|auth|realtime|functions|storage)\/v1\//;
+// The hours' reads and the day procedure: out of reach during the reload (the app's start needs
+// the sign-in and profile, which stay reachable).
+const STUNDEN = /\/rest\/v1\/(rpc\/save_day|time_entries)\b/;
 
 test('a worker’s day saved offline survives a reload and is stored once', async ({ browser, baseURL }) => {
   test.setTimeout(180_000);
   const chefEmail = neueAdresse('ofs-chef');
   await registriereAdmin(baseURL!, chefEmail, 'Clara Chef', 'Zimmerei Funkstille');
+  const chefSeite = await browser.newPage();
+  await bestaetigenUndAnmelden(chefSeite, chefEmail);
+  const code = (await chefSeite.getByTestId('einladungscode').textContent())!;
+  await chefSeite.close();
   const chef = await jsClient(baseURL!);
   expect((await chef.auth.signInWithPassword({ email: chefEmail, password: PASSWORT })).error).toBeNull();
-  const code = (await chef.from('organizations').select('invite_code').single()).data!.invite_code as string;
 
   const email = neueAdresse('ofs-willi');
   await registriereMitglied(baseURL!, email, 'Willi Werker', code);
@@ -35,16 +39,17 @@ test('a worker’s day saved offline survives a reload and is stored once', asyn
   await expect(form).toContainText('Gespeichert ✓');
   await expect.poll(() => inQueue(page)).toBe(1);
 
-  // The page reloads while the server stays out of reach; the day still shows, from the device.
-  await context.route(API, (r) => r.abort('internetdisconnected'));
+  // The page reloads while the hours stay out of reach; the day still shows, from the device.
+  await context.route(STUNDEN, (r) => r.abort('internetdisconnected'));
   await context.setOffline(false);
   await page.reload();
-  await context.setOffline(true);
   await expect(page.getByTestId('go-face')).toBeVisible({ timeout: 20_000 });
   await expect(form.getByTestId('form-eintrag').first().getByLabel('Freitext')).toHaveValue('Scheune Ost', { timeout: 20_000 });
   expect(await inQueue(page)).toBe(1);
 
-  await context.unroute(API);
+  // The connection returns for good.
+  await context.unroute(STUNDEN);
+  await context.setOffline(true);
   await context.setOffline(false);
   await expect.poll(() => inQueue(page), { timeout: 30_000 }).toBe(0);
   const { data, error } = await chef.from('time_entries').select('site, deleted_at').eq('date', datum);
