@@ -3,7 +3,7 @@ import { execFileSync } from 'node:child_process';
 import { randomUUID } from 'node:crypto';
 import { join } from 'node:path';
 import type { SupabaseClient } from '@supabase/supabase-js';
-import { bestaetigenUndAnmelden, jsClient, neueAdresse, PASSWORT, registriereAdmin, screenshot } from './support';
+import { bestaetigenUndAnmelden, inQueue, jsClient, neueAdresse, PASSWORT, registriereAdmin, screenshot } from './support';
 
 // Writes made without a connection wait in the offline queue and reach the server exactly once
 // and in order when it returns; refused ones become conflicts the user can retry or discard.
@@ -51,21 +51,6 @@ const projekteNamens = async (c: SupabaseClient, name: string) =>
   (await c.from('projects').select('id, name').eq('name', name).is('deleted_at', null)).data ?? [];
 
 const banner = (page: Page) => page.locator('.sync-banner.sichtbar');
-
-// Entries of the offline queue of this browser (all users).
-const inQueue = (page: Page) =>
-  page.evaluate(
-    () =>
-      new Promise<number>((ok, nein) => {
-        const r = indexedDB.open('brixel_offline');
-        r.onerror = () => nein(r.error);
-        r.onsuccess = () => {
-          const q = r.result.transaction('mutation_queue').objectStore('mutation_queue').count();
-          q.onsuccess = () => ok(q.result);
-          q.onerror = () => nein(q.error);
-        };
-      }),
-  );
 
 // Counts the answers of the server to one kind of request, over every page of the context.
 function zaehleAntworten(context: BrowserContext, teil: string) {

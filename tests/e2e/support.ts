@@ -132,3 +132,18 @@ export function totp(secret: string, schritt: number): string {
   const o = h[h.length - 1] & 0xf;
   return String((h.readUInt32BE(o) & 0x7fffffff) % 1_000_000).padStart(6, '0');
 }
+
+// Entries of the offline queue of this browser (all users).
+export const inQueue = (page: Page) =>
+  page.evaluate(
+    () =>
+      new Promise<number>((ok, nein) => {
+        const r = indexedDB.open('brixel_offline');
+        r.onerror = () => nein(r.error);
+        r.onsuccess = () => {
+          const q = r.result.transaction('mutation_queue').objectStore('mutation_queue').count();
+          q.onsuccess = () => ok(q.result);
+          q.onerror = () => nein(q.error);
+        };
+      }),
+  );

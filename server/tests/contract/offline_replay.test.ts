@@ -2,7 +2,7 @@ import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { randomUUID } from 'node:crypto';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { startServer, type RunningServer } from './support/server';
-import { zeile } from './support/hours';
+import { eintrag, zeile } from './support/hours';
 import { gruendeBetrieb, neuesProjekt, setMemberPermissions, type Betrieb } from './support/projects';
 
 // Every write the offline queue sends, sent twice as a lost answer makes it: the second time
@@ -76,6 +76,17 @@ const FAELLE: Fall[] = [
     schreibe: (c, b, p, id) => einfuegen('time_entries', { ...zeile(b.org, b.member.id, '2026-06-16', { project_id: p }), id })(c),
     danach: (_b, _p, id) => ['time_entries', 'id', id, 1],
   },
+  {
+    name: 'day sheet',
+    schreibe: (c, _b, p, id) => c.rpc('save_day', { p_date: '2026-06-17', p_entries: [eintrag({ id, project_id: p })] }),
+    danach: () => ['time_entries', 'date', '2026-06-17', 1],
+  },
+  {
+    name: 'crew sheet',
+    schreibe: (c, b, p, id) =>
+      c.rpc('save_day_for_users', { p_date: '2026-06-18', p_entries: [eintrag({ id, project_id: p })], p_user_ids: [b.member.id, b.polier.id] }),
+    danach: () => ['time_entries', 'date', '2026-06-18', 2],
+  },
 ];
 
 describe('a replayed write', () => {
@@ -84,8 +95,8 @@ describe('a replayed write', () => {
     setMemberPermissions(server, b.org, { can_complete_project: true, can_edit_project: true, can_edit_hints: true });
     const p = await neuesProjekt(b.member);
     const id = randomUUID();
-    // Folders are kept by admins and poliers; everything else is the member's own work.
-    const c = f.name.startsWith('folder') ? b.polier.client : b.member.client;
+    // Folders and crew sheets are the work of admins and poliers; everything else the member's own.
+    const c = /^(folder|crew)/.test(f.name) ? b.polier.client : b.member.client;
     if (f.vorher) expect((await f.vorher(c, b, p, id)).error).toBeNull();
     for (const mal of [1, 2]) expect((await f.schreibe(c, b, p, id)).error, `${f.name} #${mal}`).toBeNull();
     const [tabelle, spalte, wert, anzahl] = f.danach(b, p, id);

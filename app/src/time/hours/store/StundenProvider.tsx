@@ -5,8 +5,9 @@ import { isMonthLocked as sperrTest } from '../../../core/closures';
 import { useTabellenAbo } from '../../../data/backend/aenderungen';
 import { cacheGet, cacheSet } from '../../../data/local/cache';
 import { speicher } from '../../../data/local/speicher';
+import { beiAbgleich } from '../../../offline/nachAbgleich';
 import { erzeugeSchreiber } from './schreiben';
-import { baueTage, cacheName, eintragAus, tageFuerProjekt } from './tage';
+import { baueTage, cacheMitTag, cacheName, eintragAus, tageFuerProjekt } from './tage';
 import type { GespeicherterTag, Konflikt, MonatsAbschluss, PapierkorbEintrag, StundenStore, StundenZeile, TeamMitglied } from './typen';
 import * as z from './zugriff';
 
@@ -34,6 +35,8 @@ export function StundenProvider({ children }: { children: ReactNode }) {
   const [trashLoading, setTrashLoading] = useState(false);
   const tageRef = useRef(savedDays);
   tageRef.current = savedDays;
+  const trashRef = useRef(trashEntries);
+  trashRef.current = trashEntries;
 
   // Another account or business starts empty.
   useEffect(() => {
@@ -150,6 +153,8 @@ export function StundenProvider({ children }: { children: ReactNode }) {
     void refreshClosures();
   }, [refreshClosures]);
 
+  // After a replay the entries show what the server kept (a refused write leaves the screens).
+  useEffect(() => beiAbgleich(refreshEntries), [refreshEntries]);
   useTabellenAbo('time-entries-rt', 'time_entries', orgId || null, () => void refreshEntries());
   useTabellenAbo('month-closures-rt', 'month_closures', orgId || null, () => void refreshClosures());
 
@@ -188,6 +193,16 @@ export function StundenProvider({ children }: { children: ReactNode }) {
         gesperrt: (datum, wer) => !istAdmin && sperrTest(closures, wer, datum, monthLockEnabled),
         neuLaden: refreshEntries,
         ladeTrash: fetchTrash,
+        cacheTag: async (datum, zeilen) => {
+          const name = cacheName(false, null);
+          const alt = await cacheGet<StundenZeile[]>(userId, name);
+          await cacheSet(userId, name, cacheMitTag(alt?.data ?? [], datum, zeilen));
+        },
+        ausPapierkorb: (id) => {
+          const e = trashRef.current.find((t) => t.id === id) ?? null;
+          if (e) setTrash((t) => t.filter((x) => x.id !== id));
+          return e;
+        },
       }),
     [orgId, userId, profile?.name, istAdmin, closures, monthLockEnabled, refreshEntries, fetchTrash],
   );

@@ -1,14 +1,25 @@
-// The time store's writes. Each shows the local change at once, writes, and after a refusal
-// shows the failure dialog and reloads; it returns the error text or null.
+// The time store's writes. Each shows the local change at once and hands the write to the offline
+// queue, which sends it or keeps it until the connection returns (then it counts as saved and the
+// store reloads after the replay). A refusal shows the failure dialog and reloads; each write
+// returns the error text or null.
 import { aenderungsFelder } from '../../../core/hours';
 import { calcNetMinutes } from '../../../core/timecalc';
 import { logActivity } from '../../../frame/activity/aktivitaet';
 import { sendKolonnePush, sendStundenPush } from '../../../frame/notifications/senden';
+import { schreibe } from '../../../offline/warteschlange';
 import { uid } from '../../../projects/store/uid';
 import { meldeStundenFehler } from './fehler';
 import * as m from './mutationen';
 import { aenderungsSpalten, ersetzeTag, findeEintrag, geloggteFelder, mitAenderung, ohneEintrag, spaltenAus } from './tage';
-import type { Eintrag, EintragAenderung, EintragEingabe, GespeicherterTag, KolonnenErgebnis, KolonnenUeberschreibung } from './typen';
+import type {
+  Eintrag,
+  EintragAenderung,
+  EintragEingabe,
+  GespeicherterTag,
+  KolonnenErgebnis,
+  KolonnenUeberschreibung,
+  StundenZeile,
+} from './typen';
 import * as z from './zugriff';
 
 /** "Dieser Monat wurde von deinem Chef abgeschlossen – …" as the store answers a refused write. */
@@ -25,6 +36,10 @@ export interface Umgebung {
   gesperrt(datum: string, person: string): boolean;
   neuLaden(): Promise<void>;
   ladeTrash(): Promise<void>;
+  /** Puts a queued sheet of the user's into the offline cache of the own view. */
+  cacheTag(datum: string, zeilen: StundenZeile[]): Promise<void>;
+  /** Takes an entry out of the trash list; answers it when it was there. */
+  ausPapierkorb(id: string): Eintrag | null;
 }
 
 const nettoStunden = (eintraege: readonly EintragEingabe[]) =>
@@ -69,9 +84,29 @@ export function erzeugeSchreiber(u: Umgebung) {
         })),
       ),
     );
-    const ms = Date.now();
-    const antwort = await z.speichereTagRpc(datum, mitIds.map((e) => ({ id: e.id, ...spaltenAus(e) })));
-    const fehler = meldeStundenFehler(antwort, 'Das Speichern der Stunden', [m.tagLoeschen(datum, ms), m.tagSpeichern(datum, ms)]);
+    const zeilen = mitIds.map((e) => ({ id: e.id, ...spaltenAus(e) }));
+    const mutation = m.tagSpeichern(datum, Date.now(), u.userId, zeilen);
+    const antwort = await schreibe(u.userId, mutation);
+    const fehler = meldeStundenFehler(antwort, 'Das Speichern der Stunden', [mutation]);
+    if (antwort.eingereiht) {
+      await u.cacheTag(
+        datum,
+        zeilen.map(
+          (zl): StundenZeile => ({
+            ...zl,
+            rapport: zl.rapport as StundenZeile['rapport'],
+            machine_entries: zl.machine_entries as StundenZeile['machine_entries'],
+            organization_id: u.orgId,
+            user_id: u.userId,
+            date: datum,
+            created_by: u.userId,
+            modified_by: bearbeitet ? u.userId : null,
+            modified_at: bearbeitet ? jetzt : null,
+          }),
+        ),
+      );
+      return null;
+    }
     if (!fehler && mitIds.length > 0)
       logActivity(u.orgId, u.userId, u.userName, null, '', 'time_logged', { date: datum, total_hours: nettoStunden(mitIds) });
     await u.neuLaden();
@@ -83,8 +118,13 @@ export function erzeugeSchreiber(u: Umgebung) {
     const wer = person ?? u.userId;
     if (u.gesperrt(datum, wer)) return MONAT_GESPERRT;
     const id = e.id ?? uid();
-    const antwort = await z.fuegeEinRpc({ id, organization_id: u.orgId, user_id: wer, date: datum, ...spaltenAus(e) });
-    const fehler = meldeStundenFehler(antwort, 'Das Eintragen der Stunden', [m.eintragHinzufuegen(datum, Date.now())]);
+    const mutation = m.eintragHinzufuegen(datum, Date.now(), { id, organization_id: u.orgId, user_id: wer, date: datum, ...spaltenAus(e) });
+    const antwort = await schreibe(u.userId, mutation);
+    const fehler = meldeStundenFehler(antwort, 'Das Eintragen der Stunden', [mutation]);
+    if (antwort.eingereiht) {
+      u.setzeTage((alt) => ersetzeTag(alt, datum, [...(alt.find((t) => t.id === datum)?.entries ?? []), ansicht(e, id, datum, wer)]));
+      return null;
+    }
     if (!fehler && wer !== u.userId) sendStundenPush(wer, 'created', datum, e.site);
     await u.neuLaden();
     return fehler;
@@ -97,12 +137,14 @@ export function erzeugeSchreiber(u: Umgebung) {
       const neu = { ...mitAenderung(alt, a), modifiedBy: u.userId, modifiedByName: u.userName, modifiedAt: new Date().toISOString() };
       u.setzeTage((tage) => tage.map((t) => ({ ...t, entries: t.entries.map((e) => (e.id === id ? neu : e)) })));
     }
-    const antwort = await z.aendereRpc(id, aenderungsSpalten(a));
+    const tage = alt ? [...new Set([alt.userId, a.userId ?? alt.userId])].map((p) => m.tagZeile(p, alt.date)) : [];
+    const mutation = m.eintragAendern(id, Date.now(), aenderungsSpalten(a), tage);
+    const antwort = await schreibe(u.userId, mutation);
     const leer = !antwort.error && Array.isArray(antwort.data) && antwort.data.length === 0;
     const fehler = meldeStundenFehler(
       leer ? { error: { message: 'Der Eintrag wurde nicht gefunden oder du darfst ihn nicht ändern.' } } : antwort,
       'Das Ändern des Stundeneintrags',
-      [m.eintragAendern(id, Date.now())],
+      [mutation],
     );
     if (fehler) {
       await u.neuLaden();
@@ -111,20 +153,27 @@ export function erzeugeSchreiber(u: Umgebung) {
     if (alt) {
       const diff = aenderungsFelder(geloggteFelder(alt), geloggteFelder(mitAenderung(alt, a)));
       if (diff) {
-        const log = await z.protokolliereRpc({
-          entry_id: id,
-          organization_id: u.orgId,
-          date: alt.date,
-          user_id: a.userId ?? alt.userId,
-          old_values: diff.oldValues,
-          new_values: diff.newValues,
-        });
+        const log = await schreibe(
+          u.userId,
+          m.aenderungProtokollieren(
+            {
+              id: uid(),
+              entry_id: id,
+              organization_id: u.orgId,
+              date: alt.date,
+              user_id: a.userId ?? alt.userId,
+              old_values: diff.oldValues,
+              new_values: diff.newValues,
+            },
+            tage,
+          ),
+        );
         if (log.error) console.warn('[Stunden] Änderungshistorie nicht geschrieben:', log.error.message);
       }
       const person = a.userId ?? alt.userId;
-      if (person !== u.userId) sendStundenPush(person, 'edited', alt.date, a.site ?? alt.site);
+      if (!antwort.eingereiht && person !== u.userId) sendStundenPush(person, 'edited', alt.date, a.site ?? alt.site);
     }
-    if (a.userId !== undefined || !alt) await u.neuLaden();
+    if (!antwort.eingereiht && (a.userId !== undefined || !alt)) await u.neuLaden();
     return null;
   }
 
@@ -133,10 +182,11 @@ export function erzeugeSchreiber(u: Umgebung) {
     if (alt && u.gesperrt(alt.date, alt.userId))
       return 'Dieser Monat wurde von deinem Chef abgeschlossen – Löschen ist nicht mehr möglich.';
     u.setzeTage((tage) => ohneEintrag(tage, id));
-    const antwort = await z.inPapierkorbRpc(id);
-    const fehler = meldeStundenFehler(antwort, 'Das Löschen des Stundeneintrags', [m.eintragLoeschen(id, alt?.date ?? tagId)]);
+    const mutation = m.eintragLoeschen(id, alt?.date ?? tagId, alt ? [m.tagZeile(alt.userId, alt.date)] : []);
+    const antwort = await schreibe(u.userId, mutation);
+    const fehler = meldeStundenFehler(antwort, 'Das Löschen des Stundeneintrags', [mutation]);
     if (fehler) await u.neuLaden();
-    else if (alt && alt.userId !== u.userId) sendStundenPush(alt.userId, 'edited', alt.date, alt.site);
+    else if (!antwort.eingereiht && alt && alt.userId !== u.userId) sendStundenPush(alt.userId, 'edited', alt.date, alt.site);
     return fehler;
   }
 
@@ -149,10 +199,13 @@ export function erzeugeSchreiber(u: Umgebung) {
   ): Promise<KolonnenErgebnis> {
     if (!u.userId || !u.orgId || userIds.length === 0) return { succeeded: [], skipped: [], failed: [] };
     const mitIds = eintraege.map((e) => ({ id: e.id ?? uid(), ...spaltenAus(e) }));
-    const antwort = await z.speichereKolonneRpc(datum, mitIds, userIds, overrides, !!optionen.skipExisting);
+    const mutation = m.kolonneSpeichern(datum, Date.now(), mitIds, userIds, overrides, !!optionen.skipExisting);
+    const antwort = await schreibe(u.userId, mutation);
+    // Queued: the server decides later who is skipped; the reload after the replay shows it.
+    if (antwort.eingereiht) return { succeeded: [...userIds], skipped: [], failed: [] };
     if (antwort.error) {
       console.error('[Stunden] Kolonnen-Stempeln fehlgeschlagen:', antwort.error.message);
-      const fehler = meldeStundenFehler(antwort, 'Das Stempeln für die Kolonne');
+      const fehler = meldeStundenFehler(antwort, 'Das Stempeln für die Kolonne', [mutation]);
       return { succeeded: [], skipped: [], failed: [...userIds], fehler: fehler ?? undefined };
     }
     const r = antwort.data as { succeeded: string[]; skipped: string[]; failed?: string[] };
@@ -172,7 +225,14 @@ export function erzeugeSchreiber(u: Umgebung) {
   }
 
   async function restoreEntry(id: string): Promise<string | null> {
-    const fehler = meldeStundenFehler(await z.wiederherstellenRpc(id), 'Das Wiederherstellen des Stundeneintrags');
+    const e = u.ausPapierkorb(id);
+    const mutation = m.eintragWiederherstellen(id, Date.now(), e ? [m.tagZeile(e.userId, e.date)] : []);
+    const antwort = await schreibe(u.userId, mutation);
+    const fehler = meldeStundenFehler(antwort, 'Das Wiederherstellen des Stundeneintrags', [mutation]);
+    if (antwort.eingereiht) {
+      if (e) u.setzeTage((alt) => ersetzeTag(alt, e.date, [...(alt.find((t) => t.id === e.date)?.entries ?? []), e]));
+      return null;
+    }
     await (fehler ? u.ladeTrash() : Promise.all([u.neuLaden(), u.ladeTrash()]));
     return fehler;
   }

@@ -1,8 +1,8 @@
-// The time store's backend calls: reads, the day and crew procedures, single-entry writes.
+// The time store's backend calls: reads and the writes that need a connection (the others go
+// through the offline queue, see mutationen.ts).
 import { ladeAlle } from '../../../data/backend/ladeAlle';
 import { supabase } from '../../../data/backend/supabase';
-import type { Aenderung, KolonnenUeberschreibung, MonatsAbschluss, StundenZeile, TeamMitglied } from './typen';
-import { pauseZahl } from './tage';
+import type { Aenderung, MonatsAbschluss, StundenZeile, TeamMitglied } from './typen';
 
 const EINTRAG_SPALTEN = '*, profiles(name, job_title)';
 
@@ -61,48 +61,6 @@ export async function fetchClosures(orgId: string): Promise<MonatsAbschluss[]> {
   return error ? [] : ((data ?? []) as MonatsAbschluss[]);
 }
 
-export const speichereTagRpc = (datum: string, eintraege: Record<string, unknown>[]) =>
-  supabase.rpc('save_day', { p_date: datum, p_entries: eintraege });
-
-export const speichereKolonneRpc = (
-  datum: string,
-  eintraege: Record<string, unknown>[],
-  userIds: string[],
-  overrides: Record<string, KolonnenUeberschreibung>,
-  skipExisting: boolean,
-) => {
-  const p_overrides: Record<string, Record<string, unknown>> = {};
-  for (const [user, o] of Object.entries(overrides)) {
-    const s: Record<string, unknown> = {};
-    if (o.projectId !== undefined) s.project_id = o.projectId || null;
-    if (o.from) s.from_time = o.from;
-    if (o.to) s.to_time = o.to;
-    if (o.pauseMin !== undefined && o.pauseMin !== '') s.pause_min = pauseZahl(o.pauseMin);
-    if (o.note !== undefined) s.note = o.note;
-    if (o.taetigkeit !== undefined) s.taetigkeit = o.taetigkeit;
-    if (o.site !== undefined) s.site = o.site;
-    if (Object.keys(s).length > 0) p_overrides[user] = s;
-  }
-  return supabase.rpc('save_day_for_users', {
-    p_date: datum,
-    p_entries: eintraege,
-    p_user_ids: userIds,
-    p_overrides,
-    p_skip_existing: skipExisting,
-  });
-};
-
-export const fuegeEinRpc = (zeile: Record<string, unknown>) => supabase.from('time_entries').insert(zeile);
-
-export const aendereRpc = (id: string, spalten: Record<string, unknown>) =>
-  supabase.from('time_entries').update(spalten).eq('id', id).select('id');
-
-export const inPapierkorbRpc = (id: string) =>
-  supabase.from('time_entries').update({ deleted_at: new Date().toISOString() }).eq('id', id).select('id');
-
-/** Brings a trashed entry back through the server's trash procedure. */
-export const wiederherstellenRpc = (id: string) => supabase.rpc('restore_trash_item', { p_type: 'time_entry', p_id: id });
-
 /** Detaches the change rows, then removes the entry for good. */
 export async function endgueltigLoeschenRpc(id: string) {
   const abgehaengt = await supabase.from('time_entry_changes').update({ entry_id: null }).eq('entry_id', id);
@@ -111,8 +69,6 @@ export async function endgueltigLoeschenRpc(id: string) {
 }
 
 export const leerePapierkorbRpc = (orgId: string) => supabase.rpc('purge_expired_time_entries', { p_org_id: orgId });
-
-export const protokolliereRpc = (zeile: Record<string, unknown>) => supabase.from('time_entry_changes').insert(zeile);
 
 export function ladePapierkorb(orgId: string) {
   return ladeAlle<StundenZeile>(
