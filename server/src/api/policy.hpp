@@ -67,6 +67,9 @@ struct ServerColumns {
   // row), filled by `derive` in the write transaction before the insert and its checks.
   std::set<std::string> derived;
   std::function<void(const Caller&, db::Session&, boost::json::object& row)> derive;
+  // Columns the client may set (its rules decide), whose time the server's clock replaces:
+  // the client decides that a row goes to the trash, the server says when.
+  std::set<std::string> clock_stamped;
 };
 
 struct Policy {

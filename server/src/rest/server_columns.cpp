@@ -40,6 +40,13 @@ bool is_server_column(const api::Policy& policy, const ServerValues& server, std
   return false;
 }
 
+// A clock-stamped column the write sets to a time gets the server's time instead.
+void stamp_clock(const api::Policy& policy, const ServerValues& server, Object& row) {
+  if (server.now.empty()) return;
+  for (const auto& column : policy.server_columns.clock_stamped)
+    if (names_value(row, column)) row[column] = server.now;
+}
+
 }  // namespace
 
 Object client_columns(const api::Policy& policy, const ServerValues& server, const Object& row) {
@@ -58,6 +65,7 @@ std::vector<std::string> insert_server_columns(const api::Policy& policy, const 
 
 Object insert_values(const api::Policy& policy, const ServerValues& server, const Object& row) {
   Object out = client_columns(policy, server, row);
+  stamp_clock(policy, server, out);
   const Columns& columns = policy.server_columns.insert;
   for (const auto& column : columns)
     if (applies(column, server) && column.follows.empty())
@@ -71,6 +79,7 @@ Object insert_values(const api::Policy& policy, const ServerValues& server, cons
 Object update_values(const api::Policy& policy, const ServerValues& server, const Object& values) {
   Object out = client_columns(policy, server, values);
   if (out.empty()) return out;
+  stamp_clock(policy, server, out);
   const Columns& columns = policy.server_columns.update;
   Object stamps;
   for (const auto& column : columns) {

@@ -44,7 +44,8 @@ describe('select', () => {
 
   test('star returns every column with its type', async () => {
     const { data } = await admin.client.from('time_entries').select('*').eq('id', entryIds[3]).single();
-    expect(data).toMatchObject({ id: entryIds[3], deleted_at: '2026-05-07T10:00:00+00:00', rapport: null, invoice_id: null });
+    expect(data).toMatchObject({ id: entryIds[3], rapport: null, invoice_id: null });
+    expect(data.deleted_at).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d+)?\+00:00$/);
     expect(typeof data.created_at).toBe('string');
     expect(Object.keys(data)).toContain('machine_entries');
   });

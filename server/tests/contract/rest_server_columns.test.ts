@@ -52,8 +52,8 @@ describe('hour entries', () => {
   test.each<[string, Record<string, unknown>, Record<string, unknown>, boolean]>([
     ['a change of times', { from_time: '06:00', modified_by: stranger, modified_at: forged, created_by: stranger },
       { from_time: '06:00', modified_by: 'caller', created_by: 'writer', deleted_by: null }, true],
-    ['a deletion', { deleted_at: '2026-06-02T10:00:00+00:00', deleted_by: stranger },
-      { modified_by: null, deleted_by: 'caller', deleted_at: '2026-06-02T10:00:00+00:00' }, false],
+    ['a backdated deletion', { deleted_at: '2026-06-02T10:00:00+00:00', deleted_by: stranger },
+      { modified_by: null, deleted_by: 'caller', deleted_at: 'now' }, false],
     ['a restore', { deleted_at: null, deleted_by: stranger }, { deleted_at: null, deleted_by: null, modified_by: null }, false],
     ['stamps alone', { modified_by: stranger, created_by: stranger, deleted_by: stranger },
       { modified_by: null, created_by: 'writer', deleted_by: null }, false],
@@ -63,8 +63,10 @@ describe('hour entries', () => {
     await admin.client.from('time_entries').update(update).eq('id', row.id);
     const { data } = await admin.client.from('time_entries').select('*').eq('id', row.id).single();
     const names: Record<string, string> = { caller: admin.id, writer: member.id };
-    for (const [column, value] of Object.entries(expected))
-      expect(data![column], column).toBe(typeof value === 'string' && names[value] ? names[value] : value);
+    for (const [column, value] of Object.entries(expected)) {
+      if (value === 'now') expect(recent(data![column]), column).toBe(true);
+      else expect(data![column], column).toBe(typeof value === 'string' && names[value] ? names[value] : value);
+    }
     expect(recent(data!.modified_at)).toBe(changed);
   });
 

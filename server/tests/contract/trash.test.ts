@@ -213,6 +213,12 @@ INSERT INTO project_photos (id, organization_id, project_id, storage_path, file_
 VALUES (${q(randomUUID())}, ${q(b.org)}, ${q(project)}, ${q(key)}, 1234, '2026-01-01 00:00:00+00');
 UPDATE organizations SET storage_used_bytes = 5000 WHERE id = ${q(b.org)};`);
 
+    // A member's deletion backdated by the client counts from the server's clock.
+    const backdated = randomUUID();
+    speichereDirekt(server, zeile(b.org, b.member.id, '2026-06-12', { id: backdated }));
+    const trashed = await b.member.client.from('time_entries').update({ deleted_at: daysAgo(60) }).eq('id', backdated).select('deleted_at').single();
+    expect(Date.parse(trashed.data!.deleted_at)).toBeGreaterThan(Date.now() - 600_000);
+
     const refused = await b.member.client.rpc('purge_all_expired_trash', { p_org_id: other.org });
     expect(refused.error?.code).toBe('42501');
     expect(count('time_entries', foreign)).toBe('1');
@@ -220,7 +226,7 @@ UPDATE organizations SET storage_used_bytes = 5000 WHERE id = ${q(b.org)};`);
     const purged = await b.member.client.rpc('purge_all_expired_trash', { p_org_id: b.org });
     expect(purged.error).toBeNull();
     expect(purged.data).toBe(3);
-    expect([oldEntry, newEntry].map((id) => count('time_entries', id))).toEqual(['0', '1']);
+    expect([oldEntry, newEntry, backdated].map((id) => count('time_entries', id))).toEqual(['0', '1', '1']);
     expect([oldAbsence, newAbsence].map((id) => count('absences', id))).toEqual(['0', '1']);
     expect(count('projects', project)).toBe('0');
     expect(existsSync(file)).toBe(false);
