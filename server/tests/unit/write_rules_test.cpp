@@ -33,13 +33,14 @@ TEST(ServerColumns, StampTheTimeTables) {
       // A replacement row of an edited day sheet is marked changed, by the caller, now.
       {"time_entries", true, R"({"note":"x","modified_by":"u-other","modified_at":"2001-01-01"})",
        R"({"note":"x","created_by":"u-caller","created_at":"2026-06-01T08:00:00+00:00","modified_by":"u-caller","modified_at":"2026-06-01T08:00:00+00:00","deleted_by":null})"},
+      // A deletion's time is the server's, whatever the client sends.
       {"time_entries", true, R"({"deleted_at":"2026-05-01T00:00:00Z"})",
-       R"({"deleted_at":"2026-05-01T00:00:00Z","created_by":"u-caller","created_at":"2026-06-01T08:00:00+00:00","modified_by":null,"modified_at":null,"deleted_by":"u-caller"})"},
+       R"({"deleted_at":"2026-06-01T08:00:00+00:00","created_by":"u-caller","created_at":"2026-06-01T08:00:00+00:00","modified_by":null,"modified_at":null,"deleted_by":"u-caller"})"},
       {"time_entries", false, R"({"from_time":"08:00","modified_by":"u-other","created_by":"u-other"})",
        R"({"from_time":"08:00","modified_by":"u-caller","modified_at":"2026-06-01T08:00:00+00:00"})"},
       // Deleting, restoring and invoicing change no entry.
       {"time_entries", false, R"({"deleted_at":"2026-05-01T00:00:00Z","deleted_by":"u-other"})",
-       R"({"deleted_at":"2026-05-01T00:00:00Z","deleted_by":"u-caller"})"},
+       R"({"deleted_at":"2026-06-01T08:00:00+00:00","deleted_by":"u-caller"})"},
       {"time_entries", false, R"({"deleted_at":null,"deleted_by":"u-other"})", R"({"deleted_at":null,"deleted_by":null})"},
       {"time_entries", false, R"({"invoice_id":"i-1"})", R"({"invoice_id":"i-1"})"},
       // Nothing of the client's own: no write at all.
@@ -89,7 +90,7 @@ TEST(ServerColumns, RequestsAndDecisions) {
       {as_member, false, R"({"note":"x","approval_status":"genehmigt","decided_by":"u-other"})",
        R"({"note":"x","updated_at":NOW,"approval_status":"beantragt","approval_note":null,"decided_by":null,"decided_at":null})"},
       {as_member, false, R"({"deleted_at":"2026-05-01T00:00:00Z"})",
-       R"({"deleted_at":"2026-05-01T00:00:00Z","updated_at":NOW,"deleted_by":"u-caller"})"},
+       R"({"deleted_at":NOW,"updated_at":NOW,"deleted_by":"u-caller"})"},
       {as_member, false, R"({"approval_status":"genehmigt","decided_at":"2001-01-01"})", R"({})"},
       {as_polier, false, R"({"approval_status":"abgelehnt","decided_by":"u-other"})",
        R"({"approval_status":"abgelehnt","updated_at":NOW,"decided_by":"u-caller","decided_at":NOW})"},
