@@ -1,29 +1,16 @@
-import { expect, test, type Browser, type Page } from '@playwright/test';
+import { expect, test, type Page } from '@playwright/test';
 import {
   PASSWORT,
   bestaetigenUndAnmelden,
   jsClient,
   neueAdresse,
   registriereAdmin,
-  registriereMitglied,
   screenshot,
+  BUERO,
+  mitgliedAngemeldet,
+  neueSeite,
 } from './support';
 
-const BUERO = { width: 1280, height: 800 };
-const HANDY = { width: 390, height: 844 };
-
-async function seite(browser: Browser, viewport: { width: number; height: number }): Promise<Page> {
-  return (await browser.newContext({ viewport })).newPage();
-}
-
-async function mitglied(browser: Browser, baseURL: string, wer: string, name: string, code: string, viewport = HANDY) {
-  const email = neueAdresse(wer);
-  const page = await seite(browser, viewport);
-  await registriereMitglied(baseURL, email, name, code);
-  await bestaetigenUndAnmelden(page, email);
-  await expect(page.getByTestId('go-face')).toBeVisible();
-  return { page, email };
-}
 
 const bestaetigeMeldung = async (page: Page, titel: string, text: string) => {
   const dialog = page.getByRole('alertdialog');
@@ -39,14 +26,14 @@ test('a member requests on the phone, a polier approves in the office, the membe
   // Four people sign up and confirm by mail first.
   test.setTimeout(180_000);
   const chefEmail = neueAdresse('abw-chef');
-  const chefSeite = await seite(browser, BUERO);
+  const chefSeite = await neueSeite(browser, BUERO);
   await registriereAdmin(baseURL!, chefEmail, 'Clara Chef', 'Zimmerei Abwesend');
   await bestaetigenUndAnmelden(chefSeite, chefEmail);
   const code = (await chefSeite.getByTestId('einladungscode').textContent())!;
 
-  const anna = await mitglied(browser, baseURL!, 'abw-anna', 'Anna Antrag', code);
-  const bert = await mitglied(browser, baseURL!, 'abw-bert', 'Bert Blick', code);
-  const paul = await mitglied(browser, baseURL!, 'abw-paul', 'Paul Polier', code, BUERO);
+  const anna = await mitgliedAngemeldet(browser, baseURL!, 'abw-anna', 'Anna Antrag', code);
+  const bert = await mitgliedAngemeldet(browser, baseURL!, 'abw-bert', 'Bert Blick', code);
+  const paul = await mitgliedAngemeldet(browser, baseURL!, 'abw-paul', 'Paul Polier', code, BUERO);
 
   // The owner makes Paul a polier and lets everyone see the team.
   const chef = await jsClient(baseURL!);
@@ -138,7 +125,7 @@ test('a member requests on the phone, a polier approves in the office, the membe
 
 test('the holiday state and the vacation days of the business', async ({ browser, baseURL }) => {
   const email = neueAdresse('abw-einst');
-  const page = await seite(browser, BUERO);
+  const page = await neueSeite(browser, BUERO);
   await registriereAdmin(baseURL!, email, 'Erna Einstellung', 'Dachdeckerei Feiertag');
   await bestaetigenUndAnmelden(page, email);
   await page.getByRole('button', { name: 'Zur App →' }).click();

@@ -1,4 +1,4 @@
-import { expect, test, type Browser, type Locator, type Page } from '@playwright/test';
+import { expect, test, type Locator, type Page } from '@playwright/test';
 import { randomUUID } from 'node:crypto';
 import {
   PASSWORT,
@@ -6,25 +6,12 @@ import {
   jsClient,
   neueAdresse,
   registriereAdmin,
-  registriereMitglied,
   screenshot,
+  BUERO,
+  mitgliedAngemeldet,
+  neueSeite,
 } from './support';
 
-const BUERO = { width: 1280, height: 800 };
-const HANDY = { width: 390, height: 844 };
-
-async function seite(browser: Browser, viewport: { width: number; height: number }): Promise<Page> {
-  return (await browser.newContext({ viewport })).newPage();
-}
-
-async function mitglied(browser: Browser, baseURL: string, wer: string, name: string, code: string, viewport = HANDY) {
-  const email = neueAdresse(wer);
-  const page = await seite(browser, viewport);
-  await registriereMitglied(baseURL, email, name, code);
-  await bestaetigenUndAnmelden(page, email);
-  await expect(page.getByTestId('go-face')).toBeVisible();
-  return page;
-}
 
 const meldung = async (page: Page, teile: string[], knopf = 'OK') => {
   const dialog = page.getByRole('alertdialog');
@@ -49,16 +36,16 @@ test('a day, a crew day, a correction, delete and restore, and a closed month â€
 }) => {
   test.setTimeout(300_000);
   const chefEmail = neueAdresse('std-chef');
-  const chefSeite = await seite(browser, BUERO);
+  const chefSeite = await neueSeite(browser, BUERO);
   await registriereAdmin(baseURL!, chefEmail, 'Clara Chef', 'Zimmerei Stunden');
   await bestaetigenUndAnmelden(chefSeite, chefEmail);
   const code = (await chefSeite.getByTestId('einladungscode').textContent())!;
   await chefSeite.close();
 
-  const anna = await mitglied(browser, baseURL!, 'std-anna', 'Anna Antrag', code);
-  const bert = await mitglied(browser, baseURL!, 'std-bert', 'Bert Blick', code, BUERO);
-  const paul = await mitglied(browser, baseURL!, 'std-paul', 'Paul Polier', code);
-  await mitglied(browser, baseURL!, 'std-carl', 'Carl Kran', code).then((p) => p.close());
+  const anna = (await mitgliedAngemeldet(browser, baseURL!, 'std-anna', 'Anna Antrag', code)).page;
+  const bert = (await mitgliedAngemeldet(browser, baseURL!, 'std-bert', 'Bert Blick', code, BUERO)).page;
+  const paul = (await mitgliedAngemeldet(browser, baseURL!, 'std-paul', 'Paul Polier', code)).page;
+  await mitgliedAngemeldet(browser, baseURL!, 'std-carl', 'Carl Kran', code).then(({ page }) => page.close());
 
   // The owner makes Paul a polier, lets everyone see the team and opens two sites.
   const chef = await jsClient(baseURL!);

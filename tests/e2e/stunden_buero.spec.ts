@@ -1,5 +1,5 @@
 import { randomUUID } from 'node:crypto';
-import { expect, test, type Browser, type Page } from '@playwright/test';
+import { expect, test, type Page } from '@playwright/test';
 import {
   PASSWORT,
   anmelden,
@@ -9,13 +9,8 @@ import {
   registriereAdmin,
   registriereMitglied,
   screenshot,
+  neueSeite,
 } from './support';
-
-const BUERO = { width: 1280, height: 800 };
-
-async function seite(browser: Browser): Promise<Page> {
-  return (await browser.newContext({ viewport: BUERO })).newPage();
-}
 
 const tag = (d: number) => {
   const n = new Date();
@@ -38,12 +33,12 @@ async function projektFilter(page: Page, name: string) {
 test('the office filters a month by person and project and moves a selection to a project', async ({ browser, baseURL }) => {
   test.setTimeout(120_000);
   const chefEmail = neueAdresse('hl-chef');
-  const chefSeite = await seite(browser);
+  const chefSeite = await neueSeite(browser);
   await registriereAdmin(baseURL!, chefEmail, 'Clara Chef', 'Zimmerei Liste');
   await bestaetigenUndAnmelden(chefSeite, chefEmail);
   const code = (await chefSeite.getByTestId('einladungscode').textContent())!;
   const annaEmail = neueAdresse('hl-anna');
-  const annaSeite = await seite(browser);
+  const annaSeite = await neueSeite(browser);
   await registriereMitglied(baseURL!, annaEmail, 'Anna Acker', code);
   await bestaetigenUndAnmelden(annaSeite, annaEmail);
   await expect(annaSeite.getByTestId('go-face')).toBeVisible();
@@ -75,7 +70,7 @@ test('the office filters a month by person and project and moves a selection to 
   expect((await chef.from('time_entries').insert(zeilen)).error).toBeNull();
 
   // A second window of the office already shows Anna's "Schule" hours: none yet.
-  const zweite = await seite(browser);
+  const zweite = await neueSeite(browser);
   await anmelden(zweite, chefEmail);
   await expect(zweite.getByTestId('operations-face')).toBeVisible();
   const zweiteListe = await monatsListe(zweite);

@@ -1,4 +1,4 @@
-import { expect, type Page } from '@playwright/test';
+import { expect, type Browser, type Page } from '@playwright/test';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { createHmac } from 'node:crypto';
 import { readdirSync, readFileSync } from 'node:fs';
@@ -147,3 +147,20 @@ export const inQueue = (page: Page) =>
         };
       }),
   );
+
+export const BUERO = { width: 1280, height: 800 };
+export const HANDY = { width: 390, height: 844 };
+
+export async function neueSeite(browser: Browser, viewport = BUERO): Promise<Page> {
+  return (await browser.newContext({ viewport })).newPage();
+}
+
+// A new member of the business behind `code`, signed in on the Go face.
+export async function mitgliedAngemeldet(browser: Browser, baseURL: string, wer: string, name: string, code: string, viewport = HANDY) {
+  const email = neueAdresse(wer);
+  const page = await neueSeite(browser, viewport);
+  await registriereMitglied(baseURL, email, name, code);
+  await bestaetigenUndAnmelden(page, email);
+  await expect(page.getByTestId('go-face')).toBeVisible();
+  return { page, email };
+}
