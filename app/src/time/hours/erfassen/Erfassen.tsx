@@ -3,6 +3,7 @@ import { useEffect, useState, type ReactNode } from 'react';
 import { useAuth } from '../../../accounts/session/AuthProvider';
 import { TagesFormular, type TagAuftrag } from '../formular/TagesFormular';
 import { KolonnenFormular } from '../kolonne/KolonnenFormular';
+import { Stempeluhr } from '../stempeln/Stempeluhr';
 import { useStunden } from '../store';
 
 type Art = 'stempeln' | 'nacherfassung';
@@ -36,8 +37,7 @@ export function Erfassen({ auftrag, abwesend }: { auftrag: TagAuftrag | null; ab
   return (
     <div className="st-erfassen">
       <Segmente<Art> label="Erfassungsart" wert={art} optionen={[['stempeln', 'Stempeln'], ['nacherfassung', 'Nacherfassung']]} onChange={setArt} />
-      {/* The stamp clock takes this place. */}
-      {art === 'stempeln' && <section className="karte st-karte" data-testid="stempeluhr-platz" />}
+      {art === 'stempeln' && <Stempeluhr />}
       {art === 'nacherfassung' && (
         <>
           <Segmente<Wahl> label="Nacherfassung" wert={wahl} optionen={wahlen} onChange={setWahl} />
