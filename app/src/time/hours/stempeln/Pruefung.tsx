@@ -35,7 +35,7 @@ export function Pruefung({
 }) {
   const { organization, session } = useAuth();
   const { projects } = useProjects();
-  const { addEntries, loadDay, checkConflicts, saveDayForUsers } = useStunden();
+  const { addEntries, loadDay, checkConflicts, saveDayForUsers, adminMode, savedDays } = useStunden();
   const kategorien = useStundenKategorien();
   const [stempel, setStempel] = useState<Stempel[]>([]);
   const [autoText, setAutoText] = useState('');
@@ -83,7 +83,9 @@ export function Pruefung({
     const eintraege = eintraegeAus(stempel, { kategorieId, maschinen }, rapportKategorien);
     setSpeichert(true);
     setFehler(null);
-    const schonDa = doppelt(eintraege, await loadDay(datum));
+    // The own view holds the day already (kept current by the change feed); no wait offline.
+    const tag = adminMode ? await loadDay(datum) : (savedDays.find((t) => t.id === datum)?.entries ?? []);
+    const schonDa = doppelt(eintraege, tag);
     if (schonDa) {
       setSpeichert(false);
       setFehler(schonDa);
