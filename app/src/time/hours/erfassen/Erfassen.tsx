@@ -24,7 +24,7 @@ function Segmente<T extends string>({ label, wert, optionen, onChange }: { label
 export function Erfassen({ auftrag, abwesend }: { auftrag: TagAuftrag | null; abwesend: ReactNode }) {
   const { organization } = useAuth();
   const { teamSichtbar } = useStunden();
-  // Until the stamp clock is there, recording afterwards is what the tab opens with.
+  // Recording afterwards is what the tab opens with.
   const [art, setArt] = useState<Art>('nacherfassung');
   const [wahl, setWahl] = useState<Wahl>('eigene');
   const kolonne = organization?.kolonne_enabled !== false && teamSichtbar;
