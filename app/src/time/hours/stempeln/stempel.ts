@@ -1,7 +1,7 @@
 // A stamp's life on the device: start, pause, resume, stop; a stamp that runs past midnight
 // ends at 00:00 of its start date and goes on from 00:00 of the next day.
 import { toDateStr } from '../../../core/calendar';
-import { bookedPauses, closePause, stempelId } from '../../../core/stamp';
+import { bookedPauses, closePause, stampNetMinutes, stempelId } from '../../../core/stamp';
 import { formatRounded } from '../../../core/timecalc';
 
 export interface PausenStueck {
@@ -91,13 +91,13 @@ export function uebertrag(st: Stempel, jetzt: Date, pausenSchritt: number): { fe
   if (Number.isNaN(start.getTime()) || start.getTime() >= heute) return { fertig: [], laufend: st };
   // A running pause counts as a pause up to now in every part it covers.
   const alle = st.pauseStartTime ? [...st.pauseLog, { from: st.pauseStartTime, to: jetzt.toISOString() }] : st.pauseLog;
+  const { pauseStartTime: _, ...ohnePause } = st;
   const fertig: TagesStempel[] = [];
   let von = start;
   let erster = true;
   while (von.getTime() < heute) {
     const bis = naechsteMitternacht(von);
     const p = pausenIn(alle, von.getTime(), bis.getTime());
-    const { pauseStartTime: _, ...ohnePause } = st;
     const roundedFrom = erster ? st.roundedFrom : '00:00';
     const teil: Stempel = {
       ...ohnePause,
@@ -132,7 +132,8 @@ export function uebertrag(st: Stempel, jetzt: Date, pausenSchritt: number): { fe
 
 /**
  * Stops a running stamp at `jetzt`: a running pause ends then, the own pause is rounded with
- * the pause step, the end with the time step. Past midnight it gives one stamp per day.
+ * the pause step, the end with the time step. Past midnight it gives one stamp per day; the
+ * part after the last midnight only when it holds working time.
  */
 export function ausstempeln(st: Stempel, jetzt: Date, schritt: number, pausenSchritt: number): TagesStempel[] {
   const { fertig, laufend } = uebertrag(st, jetzt, pausenSchritt);
@@ -141,5 +142,8 @@ export function ausstempeln(st: Stempel, jetzt: Date, schritt: number, pausenSch
   // Work after midnight that rounds back to 00:00 is no entry of its own.
   if (laufend !== st && roundedTo === '00:00') return fertig;
   const ende: Stempel = { ...gestoppt, endTime: jetzt.toISOString(), roundedTo };
-  return [...fertig, { datum: toDateStr(jetzt), stempel: { ...ende, pauseMin: eigenePause(ende, pausenSchritt) } }];
+  const letzter = { ...ende, pauseMin: eigenePause(ende, pausenSchritt) };
+  // Nor is a part after midnight that was all pause.
+  if (laufend !== st && (stampNetMinutes(letzter) ?? 0) <= 0) return fertig;
+  return [...fertig, { datum: toDateStr(jetzt), stempel: letzter }];
 }

@@ -44,7 +44,7 @@ describe('a stamp stopped past midnight ends at 00:00 of its day and goes on fro
       am(5, 2),
       { [datum(4)]: ['20:00–23:59 P20 =219'], [datum(5)]: ['00:00–02:00 P20 =100'] },
     ],
-    ['stopped in a pause begun before midnight', laufend(am(4, 20), [[am(4, 23, 30)]]), am(5, 0, 45), { [datum(4)]: ['20:00–23:59 P30 =209'], [datum(5)]: ['00:00–00:45 P45 =0'] }],
+    ['stopped in a pause begun before midnight', laufend(am(4, 20), [[am(4, 23, 30)]]), am(5, 0, 45), { [datum(4)]: ['20:00–23:59 P30 =209'] }],
   ])('%s', async (_name, st, stopp, erwartet) => {
     const sp = neuerSpeicher();
     await schreibeAktiv(sp, 'u', st);
