@@ -10,6 +10,7 @@ import {
   neueAdresse,
   neueSeite,
   registriereAdmin,
+  screenshot,
 } from './support';
 
 // The stamp clock on the phone, under a controlled clock: a Monday in May (summer time).
@@ -92,6 +93,7 @@ test('a stamped day across a reload, a second block confirmed offline, and the d
   await page.getByRole('button', { name: 'Weiter' }).click();
   await expect(karte).toContainText('Pause 1: 09:00 – 09:20');
   await expect(karte).toContainText('→ 20 min');
+  await screenshot(page, 'stempeln-aktiv-light');
   await page.reload();
   await page.getByRole('button', { name: 'Stempeln', exact: true }).click();
   await expect(karte).toContainText('Aktiver Stempel');
@@ -115,6 +117,7 @@ test('a stamped day across a reload, a second block confirmed offline, and the d
   const pruefung = await bestaetigen(page);
   await expect(pruefung).toContainText('2 Einträge');
   await expect(pruefung).toContainText('10 min Pause automatisch abgezogen (ab 6h Arbeitszeit)');
+  await screenshot(page, 'stempeln-pruefung-light');
   await pruefung.getByRole('button', { name: 'Speichern' }).click();
   await expect(page.getByText('Einträge gespeichert!')).toBeVisible();
   const erster = [
