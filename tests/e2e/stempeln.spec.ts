@@ -72,7 +72,7 @@ const bestaetigen = async (page: Page) => {
   return page.getByRole('dialog', { name: 'Stempel bestätigen' });
 };
 
-test('a stamped day across a reload, a second block confirmed offline, and the day’s other entries kept', async ({ browser, baseURL }) => {
+test('a stamped day across a reload; a second block refused, then confirmed offline; the day’s other entries kept', async ({ browser, baseURL }) => {
   test.setTimeout(240_000);
   const { chef, code, orgId } = await betrieb(browser, baseURL!, 'Zimmerei Stempel', ['Scheune Ost']);
   const { page } = await mitgliedAngemeldet(browser, baseURL!, 'stp-willi', 'Willi Werker', code);
@@ -136,6 +136,24 @@ test('a stamped day across a reload, a second block confirmed offline, and the d
   // The last project is offered again.
   await expect(page.getByRole('button', { name: 'Ort wählen' })).toHaveText('Scheune Ost');
   await einAus(page, '17:00', '18:00');
+
+  // A refused save keeps the stamps and says so.
+  const einfuegen = '**/rest/v1/time_entries*';
+  await page.route(einfuegen, (r) =>
+    r.request().method() === 'POST'
+      ? r.fulfill({ status: 400, contentType: 'application/json', body: JSON.stringify({ code: '23514', message: 'abgelehnt' }) })
+      : r.fallback(),
+  );
+  const abgelehnt = await bestaetigen(page);
+  await abgelehnt.getByRole('button', { name: 'Speichern' }).click();
+  const meldung = page.getByRole('alertdialog');
+  await expect(meldung).toContainText('Nicht gespeichert');
+  await meldung.getByRole('button', { name: 'OK' }).click();
+  await expect(abgelehnt).toContainText('Deine Stempel bleiben auf diesem Gerät.');
+  await abgelehnt.getByRole('button', { name: 'Schließen' }).click();
+  await expect(page.getByTestId('stempel-liste')).toContainText('Heutige Stempel (1)');
+  await page.unroute(einfuegen);
+
   await page.context().setOffline(true);
   await (await bestaetigen(page)).getByRole('button', { name: 'Speichern' }).click();
   await expect(page.getByText('Einträge gespeichert!')).toBeVisible();
