@@ -203,7 +203,7 @@ export function Pruefung({
       )}
       {organization?.kolonne_enabled !== false && <Kolonne ohne={andere ?? ''} gewaehlt={kollegen} onChange={setKollegen} />}
       {fehler && <p className="st-fehler">{fehler}</p>}
-      <Knopf breit disabled={speichert} onClick={() => void speichern()}>
+      <Knopf breit disabled={speichert || stempel.length === 0} onClick={() => void speichern()}>
         {mainButtonText({ running: false, hasStamps: true, reviewOpen: true, saved: false, colleagues: kollegen.length })}
       </Knopf>
       {bearbeiten !== null && (
