@@ -3,6 +3,7 @@ import { useEffect, useState, type ReactNode } from 'react';
 import { useAuth } from '../../../accounts/session/AuthProvider';
 import { TagesFormular, type TagAuftrag } from '../formular/TagesFormular';
 import { KolonnenFormular } from '../kolonne/KolonnenFormular';
+import { Stempeluhr } from '../stempeln/Stempeluhr';
 import { useStunden } from '../store';
 
 type Art = 'stempeln' | 'nacherfassung';
@@ -23,7 +24,7 @@ function Segmente<T extends string>({ label, wert, optionen, onChange }: { label
 export function Erfassen({ auftrag, abwesend }: { auftrag: TagAuftrag | null; abwesend: ReactNode }) {
   const { organization } = useAuth();
   const { teamSichtbar } = useStunden();
-  // Until the stamp clock is there, recording afterwards is what the tab opens with.
+  // Recording afterwards is what the tab opens with.
   const [art, setArt] = useState<Art>('nacherfassung');
   const [wahl, setWahl] = useState<Wahl>('eigene');
   const kolonne = organization?.kolonne_enabled !== false && teamSichtbar;
@@ -36,8 +37,7 @@ export function Erfassen({ auftrag, abwesend }: { auftrag: TagAuftrag | null; ab
   return (
     <div className="st-erfassen">
       <Segmente<Art> label="Erfassungsart" wert={art} optionen={[['stempeln', 'Stempeln'], ['nacherfassung', 'Nacherfassung']]} onChange={setArt} />
-      {/* The stamp clock takes this place. */}
-      {art === 'stempeln' && <section className="karte st-karte" data-testid="stempeluhr-platz" />}
+      {art === 'stempeln' && <Stempeluhr />}
       {art === 'nacherfassung' && (
         <>
           <Segmente<Wahl> label="Nacherfassung" wert={wahl} optionen={wahlen} onChange={setWahl} />

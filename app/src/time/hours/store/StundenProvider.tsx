@@ -193,10 +193,10 @@ export function StundenProvider({ children }: { children: ReactNode }) {
         gesperrt: (datum, wer) => !istAdmin && sperrTest(closures, wer, datum, monthLockEnabled),
         neuLaden: refreshEntries,
         ladeTrash: fetchTrash,
-        cacheTag: async (datum, zeilen) => {
+        cacheTag: async (datum, zeilen, dazu = false) => {
           const name = cacheName(false, null);
           const alt = await cacheGet<StundenZeile[]>(userId, name);
-          await cacheSet(userId, name, cacheMitTag(alt?.data ?? [], datum, zeilen));
+          await cacheSet(userId, name, dazu ? [...zeilen, ...(alt?.data ?? [])] : cacheMitTag(alt?.data ?? [], datum, zeilen));
         },
         ausPapierkorb: (id) => {
           const e = trashRef.current.find((t) => t.id === id) ?? null;

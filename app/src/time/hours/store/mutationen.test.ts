@@ -17,6 +17,7 @@ describe('a queued hours write waits behind an earlier write of the same day she
     ['the sheet of another day', m.tagSpeichern('2026-05-05', 2, 'anna', []), false],
     ['another person’s sheet', m.tagSpeichern(TAG, 2, 'ben', []), false],
     ['an added entry', m.eintragHinzufuegen(TAG, 2, zeile('anna', TAG)), true],
+    ['entries added to her day', m.eintraegeHinzufuegen(TAG, 2, 'anna', [zeile('anna', TAG)]), true],
     ['an entry added for another person', m.eintragHinzufuegen(TAG, 2, zeile('ben', TAG)), false],
     ['an edit of an entry of the day', m.eintragAendern('e1', 2, { note: 'x' }, [m.tagZeile('anna', TAG)]), true],
     ['a move from another person to her', m.eintragAendern('e9', 2, { user_id: 'anna' }, [m.tagZeile('ben', TAG), m.tagZeile('anna', TAG)]), true],

@@ -65,6 +65,16 @@ export const eintragHinzufuegen = (datum: string, ms: number, zeile: Record<stri
   rows: [tagZeile(zeile.user_id, datum)],
 });
 
+/** Several entries added to one person's day in one insert (all or none). */
+export const eintraegeHinzufuegen = (datum: string, ms: number, person: string, zeilen: Record<string, unknown>[]): NeueMutation => ({
+  id: `ins_add_${datum}_${ms}`,
+  description: `Stunden eingetragen für ${datum}`,
+  action: 'insert',
+  table: 'time_entries',
+  data: zeilen,
+  rows: [tagZeile(person, datum)],
+});
+
 /** `tage`: the day keys the entry leaves and reaches (a move names both). */
 export const eintragAendern = (id: string, ms: number, spalten: Record<string, unknown>, tage: string[]): NeueMutation => ({
   id: `edit_entry_${id}_${ms}`,

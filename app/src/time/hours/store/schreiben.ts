@@ -36,8 +36,8 @@ export interface Umgebung {
   gesperrt(datum: string, person: string): boolean;
   neuLaden(): Promise<void>;
   ladeTrash(): Promise<void>;
-  /** Puts a queued sheet of the user's into the offline cache of the own view. */
-  cacheTag(datum: string, zeilen: StundenZeile[]): Promise<void>;
+  /** Puts a queued sheet of the user's into the offline cache of the own view (`dazu`: added to the day). */
+  cacheTag(datum: string, zeilen: StundenZeile[], dazu?: boolean): Promise<void>;
   /** Takes an entry out of the trash list; answers it when it was there. */
   ausPapierkorb(id: string): Eintrag | null;
 }
@@ -69,6 +69,22 @@ export function erzeugeSchreiber(u: Umgebung) {
     invoiceId: null,
   });
 
+  /** The rows of a queued write of the user's own day as the offline cache keeps them. */
+  const cacheZeilen = (datum: string, zeilen: Array<ReturnType<typeof spaltenAus> & { id: string }>, geaendert: string | null) =>
+    zeilen.map(
+      (zl): StundenZeile => ({
+        ...zl,
+        rapport: zl.rapport as StundenZeile['rapport'],
+        machine_entries: zl.machine_entries as StundenZeile['machine_entries'],
+        organization_id: u.orgId,
+        user_id: u.userId,
+        date: datum,
+        created_by: u.userId,
+        modified_by: geaendert ? u.userId : null,
+        modified_at: geaendert,
+      }),
+    );
+
   async function saveDay(datum: string, eintraege: EintragEingabe[], vorher?: Eintrag[]): Promise<string | null> {
     if (u.gesperrt(datum, u.userId)) return MONAT_GESPERRT;
     const bearbeitet = !!vorher && vorher.length > 0;
@@ -89,22 +105,7 @@ export function erzeugeSchreiber(u: Umgebung) {
     const antwort = await schreibe(u.userId, mutation);
     const fehler = meldeStundenFehler(antwort, 'Das Speichern der Stunden', [mutation]);
     if (antwort.eingereiht) {
-      await u.cacheTag(
-        datum,
-        zeilen.map(
-          (zl): StundenZeile => ({
-            ...zl,
-            rapport: zl.rapport as StundenZeile['rapport'],
-            machine_entries: zl.machine_entries as StundenZeile['machine_entries'],
-            organization_id: u.orgId,
-            user_id: u.userId,
-            date: datum,
-            created_by: u.userId,
-            modified_by: bearbeitet ? u.userId : null,
-            modified_at: bearbeitet ? jetzt : null,
-          }),
-        ),
-      );
+      await u.cacheTag(datum, cacheZeilen(datum, zeilen, bearbeitet ? jetzt : null));
       return null;
     }
     if (!fehler && mitIds.length > 0)
@@ -126,6 +127,30 @@ export function erzeugeSchreiber(u: Umgebung) {
       return null;
     }
     if (!fehler && wer !== u.userId) sendStundenPush(wer, 'created', datum, e.site);
+    await u.neuLaden();
+    return fehler;
+  }
+
+  async function addEntries(datum: string, eintraege: EintragEingabe[]): Promise<string | null> {
+    if (!u.userId) return 'Nicht angemeldet.';
+    if (u.gesperrt(datum, u.userId)) return MONAT_GESPERRT;
+    const zeilen = eintraege.map((e) => ({ id: e.id ?? uid(), ...spaltenAus(e) }));
+    const mutation = m.eintraegeHinzufuegen(
+      datum,
+      Date.now(),
+      u.userId,
+      zeilen.map((zl) => ({ ...zl, organization_id: u.orgId, user_id: u.userId, date: datum })),
+    );
+    const antwort = await schreibe(u.userId, mutation);
+    const fehler = meldeStundenFehler(antwort, 'Das Speichern der Stunden', [mutation]);
+    if (antwort.eingereiht) {
+      const neu = zeilen.map((zl, i) => ansicht(eintraege[i], zl.id, datum, u.userId));
+      u.setzeTage((alt) => ersetzeTag(alt, datum, [...(alt.find((t) => t.id === datum)?.entries ?? []), ...neu]));
+      await u.cacheTag(datum, cacheZeilen(datum, zeilen, null), true);
+      return null;
+    }
+    if (!fehler && zeilen.length > 0)
+      logActivity(u.orgId, u.userId, u.userName, null, '', 'time_logged', { date: datum, total_hours: nettoStunden(eintraege) });
     await u.neuLaden();
     return fehler;
   }
@@ -249,5 +274,5 @@ export function erzeugeSchreiber(u: Umgebung) {
     return fehler;
   }
 
-  return { saveDay, addEntry, editEntry, deleteEntry, saveDayForUsers, restoreEntry, permanentDeleteEntry, purgeExpiredTrash };
+  return { saveDay, addEntry, addEntries, editEntry, deleteEntry, saveDayForUsers, restoreEntry, permanentDeleteEntry, purgeExpiredTrash };
 }

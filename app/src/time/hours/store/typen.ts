@@ -185,6 +185,8 @@ export interface StundenStore {
   ladeFehler: string | null;
   saveDay(date: string, entries: EintragEingabe[], previous?: Eintrag[]): Promise<string | null>;
   addEntry(date: string, entry: EintragEingabe, userId?: string): Promise<string | null>;
+  /** Adds entries to the user's own day (all or none); the day's other entries stay. */
+  addEntries(date: string, entries: EintragEingabe[]): Promise<string | null>;
   editEntry(entryId: string, changes: EintragAenderung): Promise<string | null>;
   deleteEntry(dayId: string, entryId: string): Promise<string | null>;
   getSavedDaysForProject(projectId: string): GespeicherterTag[];
