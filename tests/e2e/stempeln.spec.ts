@@ -95,7 +95,8 @@ test('a stamped day across a reload; a second block refused, then confirmed offl
   await expect(karte).toContainText('→ 20 min');
   await screenshot(page, 'stempeln-aktiv-light');
   await page.reload();
-  await page.getByRole('button', { name: 'Stempeln', exact: true }).click();
+  // The device remembers the input mode, so the running stamp is shown at once.
+  await expect(page.getByRole('button', { name: 'Stempeln', exact: true })).toHaveAttribute('aria-pressed', 'true');
   await expect(karte).toContainText('Aktiver Stempel');
   await expect(karte).toContainText('Scheune Ost');
   await expect(karte).toContainText('Pause 1: 09:00 – 09:20');

@@ -5,8 +5,8 @@ import { TagesFormular, type TagAuftrag } from '../formular/TagesFormular';
 import { KolonnenFormular } from '../kolonne/KolonnenFormular';
 import { Stempeluhr } from '../stempeln/Stempeluhr';
 import { useStunden } from '../store';
+import { getInputMode, setInputMode, type Eingabeart } from './eingabeart';
 
-type Art = 'stempeln' | 'nacherfassung';
 type Wahl = 'eigene' | 'kolonne' | 'abwesend';
 
 function Segmente<T extends string>({ label, wert, optionen, onChange }: { label: string; wert: T; optionen: [T, string][]; onChange(w: T): void }) {
@@ -24,8 +24,11 @@ function Segmente<T extends string>({ label, wert, optionen, onChange }: { label
 export function Erfassen({ auftrag, abwesend }: { auftrag: TagAuftrag | null; abwesend: ReactNode }) {
   const { organization } = useAuth();
   const { teamSichtbar } = useStunden();
-  // Recording afterwards is what the tab opens with.
-  const [art, setArt] = useState<Art>('nacherfassung');
+  const [art, setArt] = useState<Eingabeart>(getInputMode);
+  const waehleArt = (neu: Eingabeart) => {
+    setInputMode(neu);
+    setArt(neu);
+  };
   const [wahl, setWahl] = useState<Wahl>('eigene');
   const kolonne = organization?.kolonne_enabled !== false && teamSichtbar;
   useEffect(() => {
@@ -36,7 +39,7 @@ export function Erfassen({ auftrag, abwesend }: { auftrag: TagAuftrag | null; ab
   const wahlen: [Wahl, string][] = [['eigene', 'Eigene'], ...(kolonne ? [['kolonne', 'Kolonne'] as [Wahl, string]] : []), ['abwesend', 'Abwesend']];
   return (
     <div className="st-erfassen">
-      <Segmente<Art> label="Erfassungsart" wert={art} optionen={[['stempeln', 'Stempeln'], ['nacherfassung', 'Nacherfassung']]} onChange={setArt} />
+      <Segmente<Eingabeart> label="Erfassungsart" wert={art} optionen={[['stempeln', 'Stempeln'], ['nacherfassung', 'Nacherfassung']]} onChange={waehleArt} />
       {art === 'stempeln' && <Stempeluhr />}
       {art === 'nacherfassung' && (
         <>
