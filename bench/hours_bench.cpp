@@ -4,10 +4,16 @@
 //
 //   hours_bench seed --data-dir D [--db URL]                  (prints shell assignments)
 //   hours_bench run --data-dir D --port P --org O --user U --people A,B,... --key K --token T
-//                   --out FILE [--rounds N] [--db URL]
+//                   --out FILE [--rounds N] [--db URL] [--server-pid PID]
+//
+// Besides wall time, the month list reports CPU time: the server's (all its threads, with
+// --server-pid) and, on SQLite, the raw engine's (the bench thread). On a shared machine wall
+// time mostly measures waiting for a core; CPU time is what the request costs.
 
 #include <boost/json.hpp>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -76,6 +82,36 @@ int seed(const Args& args) {
   return 0;
 }
 
+// CPU milliseconds all threads of a process have used so far (first field of each schedstat).
+double process_cpu_ms(const std::string& pid) {
+  double ns = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + pid + "/task", error)) {
+    std::ifstream stat(task.path() / "schedstat");
+    double on_cpu = 0;
+    if (stat >> on_cpu) ns += on_cpu;
+  }
+  return ns / 1e6;
+}
+
+double thread_cpu_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The CPU time of a step per round, warm-up rounds dropped as timed_rounds does.
+struct CpuTimes {
+  std::vector<double> ms;
+  std::size_t warmup;
+  template <class Read, class Work>
+  void measure(std::size_t round, Read read, Work work) {
+    double before = read();
+    work();
+    if (round >= warmup) ms.push_back(read() - before);
+  }
+};
+
 std::vector<std::string> split(const std::string& list) {
   std::vector<std::string> out;
   for (std::size_t start = 0; start <= list.size();) {
@@ -90,6 +126,7 @@ std::vector<std::string> split(const std::string& list) {
 struct Figures {
   double server_ms, raw_ms;
   std::size_t samples;
+  double server_cpu_ms = 0, raw_cpu_ms = 0;
 };
 
 Figures report(const char* what, std::vector<double> server, std::vector<double> raw, const char* raw_label) {
@@ -143,12 +180,23 @@ Figures month(const Args& args, Client& client, int rounds) {
   std::string query_string = "select=*,profiles(name)&organization_id=eq." + args.get("org") +
                              "&date=gte." + month_first + "&date=lte." + month_last +
                              "&deleted_at=is.null&order=date.desc,id.asc";
-  std::unique_ptr<RawPage> raw = open_raw(args, Planner(args, admin_caller(args)).select("time_entries", query_string));
+  // The statement as the server builds it: the caller's rights read from the profile in it.
+  brixel::api::Caller caller;
+  caller.authenticated = true;
+  caller.user_id = args.get("user");
+  caller.profile_in_statement = true;
+  std::unique_ptr<RawPage> raw = open_raw(args, Planner(args, caller).select("time_entries", query_string));
   std::string target = "/rest/v1/time_entries?" + query_string;
-  std::string body;
+  std::string body, pid = args.get("server-pid", "");
+  bool sqlite = args.get("db", "").empty();
   std::size_t checksum = 0, expected = 0, rows = 0;
-  auto server_list = [&](std::size_t) { body = client.read(target, args.get("key"), args.get("token")); };
-  auto raw_list = [&](std::size_t) { rows = raw->run(checksum); };
+  CpuTimes server_cpu{{}, 2}, raw_cpu{{}, 2};
+  auto server_list = [&](std::size_t round) {
+    auto work = [&] { body = client.read(target, args.get("key"), args.get("token")); };
+    if (pid.empty()) work();
+    else server_cpu.measure(round, [&] { return process_cpu_ms(pid); }, work);
+  };
+  auto raw_list = [&](std::size_t round) { raw_cpu.measure(round, thread_cpu_ms, [&] { rows = raw->run(checksum); }); };
   auto same_rows = [&](std::size_t round) {
     std::size_t listed = boost::json::parse(body).as_array().size();
     if (round == 0) expected = rows;
@@ -157,7 +205,17 @@ Figures month(const Args& args, Client& client, int rounds) {
   };
   auto ms = timed_rounds({server_list, raw_list}, 2, static_cast<std::size_t>(rounds - 2), budget_seconds, same_rows);
   std::printf("Operations month list: %zu entries of 50 people with their names\n", expected);
-  return report("  one request", ms[0], ms[1], "raw engine, the same statement prepared");
+  Figures f = report("  one request", ms[0], ms[1], "raw engine, the same statement prepared");
+  if (!server_cpu.ms.empty()) {
+    f.server_cpu_ms = median(server_cpu.ms);
+    std::printf("  CPU time: server (all threads) median %.3f ms", f.server_cpu_ms);
+    if (sqlite) {
+      f.raw_cpu_ms = median(raw_cpu.ms);
+      std::printf(", raw engine %.3f ms, ratio %.2fx", f.raw_cpu_ms, f.server_cpu_ms / f.raw_cpu_ms);
+    }
+    std::printf("\n");
+  }
+  return f;
 }
 
 int run(const Args& args) {
@@ -167,11 +225,12 @@ int run(const Args& args) {
   Figures c = crew(args, client, *engine, rounds);
   Figures m = month(args, client, rounds);
   std::ofstream out(args.get("out"));
-  char text[256];
+  char text[384];
   std::snprintf(text, sizeof text,
                 "CREW_SERVER_MS=%.3f\nCREW_RAW_MS=%.3f\nCREW_RATIO=%.2f\nMONTH_SERVER_MS=%.3f\nMONTH_RAW_MS=%.3f\n"
-                "MONTH_RATIO=%.2f\n",
-                c.server_ms, c.raw_ms, c.server_ms / c.raw_ms, m.server_ms, m.raw_ms, m.server_ms / m.raw_ms);
+                "MONTH_RATIO=%.2f\nMONTH_SERVER_CPU_MS=%.3f\nMONTH_RAW_CPU_MS=%.3f\n",
+                c.server_ms, c.raw_ms, c.server_ms / c.raw_ms, m.server_ms, m.raw_ms, m.server_ms / m.raw_ms,
+                m.server_cpu_ms, m.raw_cpu_ms);
   out << text;
   return out ? 0 : 1;
 }
