@@ -44,6 +44,8 @@ describe('site-report split', () => {
     expect(r2.teile.map(kurz)).toEqual([['07:00', '11:00', 10, 230], 60, ['11:00', '14:00', 0, 180]]);
     // Nothing to do: the same objects' values, no notice.
     expect(passeAn(teile, S)).toEqual({ teile, angepasst: false });
+    // An end still being typed, or one before the start, leaves the split alone.
+    for (const to of ['1', '16', '06:00']) expect(passeAn(teile, { ...S, to }).teile).toEqual(teile);
   });
 
   it.each([

@@ -26,6 +26,9 @@ export function dauerText(minuten: number, trenner = ' '): string {
 const uhr = (min: number) => `${String(Math.floor(min / 60)).padStart(2, '0')}:${String(min % 60).padStart(2, '0')}`;
 const pauseVon = (p: string | number | undefined) => Math.max(0, parseInt(String(p ?? ''), 10) || 0);
 const gueltig = (t: string | undefined) => !!t && parseClockTime(t) !== null;
+// A span still being typed ("1" on the way to "16:00") is left alone, or it would squeeze the split.
+const fertigeSpanne = (s: Spanne) =>
+  [s.from, s.to].every((t) => /^\d{1,2}:\d{2}$/.test(t.trim()) && gueltig(t)) && parseMins(s.to) > parseMins(s.from);
 
 export const nachZeit = (t: RapportTeil) => t.fromTime !== undefined && t.toTime !== undefined;
 export const nettoVon = (s: Spanne) => Math.max(0, calcNetMinutes(s.from, s.to, s.pause));
@@ -33,7 +36,7 @@ export const gebucht = (teile: readonly RapportTeil[]) => teile.reduce((s, t) =>
 
 /** A time-booked category clamped into the entry's span; its break never exceeds its span. */
 export function klemme(t: RapportTeil, s: Spanne): RapportTeil {
-  if (!nachZeit(t) || !gueltig(s.from) || !gueltig(s.to)) return t;
+  if (!nachZeit(t) || !fertigeSpanne(s)) return t;
   const a = parseMins(s.from);
   const b = Math.max(a, parseMins(s.to));
   const von = Math.min(b, Math.max(a, gueltig(t.fromTime) ? parseMins(t.fromTime) : a));
@@ -50,6 +53,7 @@ const gleich = (a: RapportTeil, b: RapportTeil) =>
  * that add up to more than the entry's pause cut from the last category backwards.
  */
 export function passeAn(teile: readonly RapportTeil[], s: Spanne): { teile: RapportTeil[]; angepasst: boolean } {
+  if (!fertigeSpanne(s)) return { teile: [...teile], angepasst: false };
   const neu = teile.map((t) => klemme(t, s));
   let zuViel = neu.filter(nachZeit).reduce((sum, t) => sum + (t.breakMin ?? 0), 0) - pauseVon(s.pause);
   for (let i = neu.length - 1; i >= 0 && zuViel > 0; i--) {
