@@ -140,4 +140,23 @@ test('the office filters a month by person and project and moves a selection to 
   await zweite.setViewportSize({ width: 800, height: 900 });
   await expect(zweiteListe.locator('li[data-testid="eintrag"]')).toHaveCount(2);
   await screenshot(zweite, 'stunden-buero-karten');
+
+  // With crew entry switched off the office enters one person at a time.
+  expect((await chef.from('organizations').update({ kolonne_enabled: false }).eq('id', org)).error).toBeNull();
+  await chefSeite.goto('/operations/stunden');
+  await chefSeite.getByRole('button', { name: 'Stunden eintragen' }).click();
+  const formular = chefSeite.getByTestId('kolonnenformular');
+  await expect(formular.getByRole('heading', { name: 'Mitarbeiter (einzeln)' })).toBeVisible();
+  await expect(formular.getByRole('button', { name: 'Alle auswählen' })).toHaveCount(0);
+  await expect(formular.getByRole('radio', { name: /Clara Chef/ })).toBeChecked();
+  await formular.getByRole('radio', { name: /Anna Acker/ }).check();
+  await expect(formular.getByRole('radio', { name: /Clara Chef/ })).not.toBeChecked();
+  await formular.getByLabel('Datum').fill(tag(25));
+  await formular.getByRole('button', { name: 'Projekt wählen' }).click();
+  await chefSeite.getByRole('dialog', { name: 'Projekt wählen' }).getByRole('button', { name: /^Schule/ }).click();
+  await formular.getByRole('button', { name: 'Für 1 Mitarbeiter stempeln' }).click();
+  await chefSeite.getByRole('dialog', { name: 'Vorschau' }).getByRole('button', { name: 'Bestätigen' }).click();
+  await expect
+    .poll(async () => (await chef.from('time_entries').select('user_id, site').eq('date', tag(25))).data)
+    .toEqual([{ user_id: idVon('Anna Acker'), site: 'Schule' }]);
 });
