@@ -4,12 +4,20 @@
 //
 //   hours_bench seed --data-dir D [--db URL]                  (prints shell assignments)
 //   hours_bench run --data-dir D --port P --org O --user U --people A,B,... --key K --token T
-//                   --out FILE [--rounds N] [--db URL]
+//                   --out FILE [--rounds N] [--db URL] [--server-pid PID]
+//
+// Besides wall time, the month list reports CPU time: the server's (all its threads, with
+// --server-pid) and, on SQLite, the raw engine's (the bench thread). On a shared machine wall
+// time mostly measures waiting for a core; CPU time is what the request costs.
 
 #include <boost/json.hpp>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "bench_tools.hpp"
 #include "schema/values.hpp"
@@ -76,6 +84,62 @@ int seed(const Args& args) {
   return 0;
 }
 
+// CPU milliseconds all threads of a process have used so far (first field of each schedstat).
+double process_cpu_ms(const std::string& pid) {
+  double ns = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + pid + "/task", error)) {
+    std::ifstream stat(task.path() / "schedstat");
+    double on_cpu = 0;
+    if (stat >> on_cpu) ns += on_cpu;
+  }
+  return ns / 1e6;
+}
+
+double thread_cpu_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+constexpr std::size_t warmup_rounds = 2;
+
+// CPU time per round of the server's step (all its threads, when its pid is known) and of the
+// raw step (the bench thread; only on SQLite, where the engine runs in this thread).
+struct CpuTimes {
+  std::string pid;
+  bool sqlite;
+  std::vector<double> server, raw;
+
+  template <class Work>
+  void on_server(std::size_t round, Work work) {
+    if (pid.empty()) return work();
+    measure(server, round, [&] { return process_cpu_ms(pid); }, work);
+  }
+  template <class Work>
+  void on_raw(std::size_t round, Work work) {
+    if (!sqlite) return work();
+    measure(raw, round, thread_cpu_ms, work);
+  }
+  // Medians in ms, 0 for what was not measured; one line of output when anything was.
+  std::pair<double, double> report() const {
+    double s = server.empty() ? 0 : median(server), r = raw.empty() ? 0 : median(raw);
+    if (s > 0 && r > 0) std::printf("  CPU time: server (all threads) median %.3f ms, raw engine %.3f ms, ratio %.2fx\n", s, r, s / r);
+    else if (s > 0) std::printf("  CPU time: server (all threads) median %.3f ms\n", s);
+    return {s, r};
+  }
+
+ private:
+  template <class Read, class Work>
+  static void measure(std::vector<double>& into, std::size_t round, Read read, Work work) {
+    double before = read();
+    work();
+    if (round >= warmup_rounds) into.push_back(read() - before);
+  }
+};
+
+CpuTimes cpu_times(const Args& args) { return {args.get("server-pid", ""), args.get("db", "").empty(), {}, {}}; }
+
 std::vector<std::string> split(const std::string& list) {
   std::vector<std::string> out;
   for (std::size_t start = 0; start <= list.size();) {
@@ -90,13 +154,16 @@ std::vector<std::string> split(const std::string& list) {
 struct Figures {
   double server_ms, raw_ms;
   std::size_t samples;
+  double server_cpu_ms = 0, raw_cpu_ms = 0;
 };
 
-Figures report(const char* what, std::vector<double> server, std::vector<double> raw, const char* raw_label) {
+Figures report(const char* what, std::vector<double> server, std::vector<double> raw, const char* raw_label,
+               const CpuTimes& cpu) {
   Figures f{median(server), median(raw), server.size()};
   std::printf("%s, %zu samples each\n  server (HTTP): median %.3f ms, p90 %.3f ms\n  %s: median %.3f ms\n"
               "  ratio server / raw: %.2fx\n",
               what, f.samples, f.server_ms, percentile(server, 0.9), raw_label, f.raw_ms, f.server_ms / f.raw_ms);
+  std::tie(f.server_cpu_ms, f.raw_cpu_ms) = cpu.report();
   return f;
 }
 
@@ -105,6 +172,7 @@ Figures report(const char* what, std::vector<double> server, std::vector<double>
 Figures crew(const Args& args, Client& client, db::Database& engine, int rounds) {
   std::string org = args.get("org"), user = args.get("user");
   std::vector<std::string> people = split(args.get("people"));
+  CpuTimes cpu = cpu_times(args);
   auto server_save = [&](std::size_t round) {
     boost::json::array entries;
     for (const auto& slot : slots)
@@ -114,15 +182,18 @@ Figures crew(const Args& args, Client& client, db::Database& engine, int rounds)
     for (const auto& person : people) users.emplace_back(person);
     boost::json::object call{{"p_date", day_of("2026-04", 1 + round % 28)}, {"p_entries", entries},
                              {"p_user_ids", users}, {"p_skip_existing", false}};
-    auto response = client.post("/rest/v1/rpc/save_day_for_users", args.get("key"), args.get("token"),
-                                boost::json::serialize(call));
+    bhttp::response<bhttp::string_body> response;
+    cpu.on_server(round, [&] {
+      response = client.post("/rest/v1/rpc/save_day_for_users", args.get("key"), args.get("token"),
+                             boost::json::serialize(call));
+    });
     if (response.result_int() != 200)
       throw std::runtime_error("crew save answered " + std::to_string(response.result_int()) + ": " +
                                response.body().substr(0, 300));
   };
   auto raw_save = [&](std::size_t round) {
-    engine.write([&](db::Session& session) {
-      std::string now = brixel::schema::now_timestamp(), date = day_of("2026-05", 1 + round % 28);
+    std::string now = brixel::schema::now_timestamp(), date = day_of("2026-05", 1 + round % 28);
+    auto insert_day = [&](db::Session& session) {
       for (const auto& person : people)
         for (const auto& slot : slots)
           session.query(insert_entry_sql, {brixel::crypto::random_uuid(), org, person, date, std::string(slot.from),
@@ -131,11 +202,13 @@ Figures crew(const Args& args, Client& client, db::Database& engine, int rounds)
       session.query("INSERT INTO time_entry_changes (id, organization_id, changed_by, date, old_values, new_values, "
                     "created_at) VALUES (?, ?, ?, ?, '{}', ?, ?)",
                     {brixel::crypto::random_uuid(), org, user, date, std::string(R"({"action":"kolonne_stempeln"})"), now});
-    });
+    };
+    cpu.on_raw(round, [&] { engine.write(insert_day); });
   };
-  auto ms = timed_rounds({server_save, raw_save}, 2, static_cast<std::size_t>(rounds - 2), budget_seconds);
+  auto ms = timed_rounds({server_save, raw_save}, warmup_rounds, static_cast<std::size_t>(rounds) - warmup_rounds,
+                         budget_seconds);
   return report("Crew save, 30 people x 3 entries (save_day_for_users)", ms[0], ms[1],
-                "raw engine, the same 91 inserts in one transaction");
+                "raw engine, the same 91 inserts in one transaction", cpu);
 }
 
 // The Operations list of March for the organisation: every live entry with the person's name.
@@ -143,21 +216,30 @@ Figures month(const Args& args, Client& client, int rounds) {
   std::string query_string = "select=*,profiles(name)&organization_id=eq." + args.get("org") +
                              "&date=gte." + month_first + "&date=lte." + month_last +
                              "&deleted_at=is.null&order=date.desc,id.asc";
-  std::unique_ptr<RawPage> raw = open_raw(args, Planner(args, admin_caller(args)).select("time_entries", query_string));
+  // The statement as the server builds it: the caller's rights read from the profile in it.
+  brixel::api::Caller caller;
+  caller.authenticated = true;
+  caller.user_id = args.get("user");
+  caller.profile_in_statement = true;
+  std::unique_ptr<RawPage> raw = open_raw(args, Planner(args, caller).select("time_entries", query_string));
   std::string target = "/rest/v1/time_entries?" + query_string;
   std::string body;
   std::size_t checksum = 0, expected = 0, rows = 0;
-  auto server_list = [&](std::size_t) { body = client.read(target, args.get("key"), args.get("token")); };
-  auto raw_list = [&](std::size_t) { rows = raw->run(checksum); };
+  CpuTimes cpu = cpu_times(args);
+  auto server_list = [&](std::size_t round) {
+    cpu.on_server(round, [&] { body = client.read(target, args.get("key"), args.get("token")); });
+  };
+  auto raw_list = [&](std::size_t round) { cpu.on_raw(round, [&] { rows = raw->run(checksum); }); };
   auto same_rows = [&](std::size_t round) {
     std::size_t listed = boost::json::parse(body).as_array().size();
     if (round == 0) expected = rows;
     if (listed != expected || rows != expected || rows < 2500)
       throw std::runtime_error("month list: HTTP " + std::to_string(listed) + " rows, raw " + std::to_string(rows));
   };
-  auto ms = timed_rounds({server_list, raw_list}, 2, static_cast<std::size_t>(rounds - 2), budget_seconds, same_rows);
+  auto ms = timed_rounds({server_list, raw_list}, warmup_rounds, static_cast<std::size_t>(rounds) - warmup_rounds,
+                         budget_seconds, same_rows);
   std::printf("Operations month list: %zu entries of 50 people with their names\n", expected);
-  return report("  one request", ms[0], ms[1], "raw engine, the same statement prepared");
+  return report("  one request", ms[0], ms[1], "raw engine, the same statement prepared", cpu);
 }
 
 int run(const Args& args) {
@@ -167,11 +249,13 @@ int run(const Args& args) {
   Figures c = crew(args, client, *engine, rounds);
   Figures m = month(args, client, rounds);
   std::ofstream out(args.get("out"));
-  char text[256];
+  char text[512];
   std::snprintf(text, sizeof text,
-                "CREW_SERVER_MS=%.3f\nCREW_RAW_MS=%.3f\nCREW_RATIO=%.2f\nMONTH_SERVER_MS=%.3f\nMONTH_RAW_MS=%.3f\n"
-                "MONTH_RATIO=%.2f\n",
-                c.server_ms, c.raw_ms, c.server_ms / c.raw_ms, m.server_ms, m.raw_ms, m.server_ms / m.raw_ms);
+                "CREW_SERVER_MS=%.3f\nCREW_RAW_MS=%.3f\nCREW_RATIO=%.2f\nCREW_SERVER_CPU_MS=%.3f\nCREW_RAW_CPU_MS=%.3f\n"
+                "MONTH_SERVER_MS=%.3f\nMONTH_RAW_MS=%.3f\nMONTH_RATIO=%.2f\nMONTH_SERVER_CPU_MS=%.3f\n"
+                "MONTH_RAW_CPU_MS=%.3f\n",
+                c.server_ms, c.raw_ms, c.server_ms / c.raw_ms, c.server_cpu_ms, c.raw_cpu_ms, m.server_ms, m.raw_ms,
+                m.server_ms / m.raw_ms, m.server_cpu_ms, m.raw_cpu_ms);
   out << text;
   return out ? 0 : 1;
 }

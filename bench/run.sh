@@ -168,11 +168,14 @@ measure_engine() {
   echo
   echo "== 5. Hours: crew save and Operations month list vs. raw engine ($label) =="
   "$HOURS_TOOL" run --data-dir "$data" --port "$SERVER_PORT" --org "$HOURS_ORG" --user "$HOURS_USER" \
-    --people "$HOURS_PEOPLE" --key "$KEY" --token "$HOURS_TOKEN" --out "$WORK/hours-$name.env" "${db_args[@]}"
+    --people "$HOURS_PEOPLE" --key "$KEY" --token "$HOURS_TOKEN" --server-pid "$SERVER_PID" \
+    --out "$WORK/hours-$name.env" "${db_args[@]}"
   # shellcheck disable=SC1090
   source "$WORK/hours-$name.env"
   R[$name.crew]="$CREW_SERVER_MS ms / $CREW_RAW_MS ms = ${CREW_RATIO}x"
   R[$name.month]="$MONTH_SERVER_MS ms / $MONTH_RAW_MS ms = ${MONTH_RATIO}x"
+  R[$name.crew_cpu]="$CREW_SERVER_CPU_MS ms / $CREW_RAW_CPU_MS ms"
+  R[$name.month_cpu]="$MONTH_SERVER_CPU_MS ms / $MONTH_RAW_CPU_MS ms"
   stop_server
 }
 
@@ -256,7 +259,9 @@ engine_rows() {
   row "    ratio HTTP / raw" "${R[$name.load_ratio]}x" "" ""
   row "    requests per load (2001 projects)" "${R[$name.load_requests]}" "" ""
   row "  Crew save 30 x 3, server / raw (median)" "${R[$name.crew]}" "" ""
+  row "    CPU time, server / raw (0 = not measured)" "${R[$name.crew_cpu]}" "" ""
   row "  Month list 50 people, server / raw (median)" "${R[$name.month]}" "" ""
+  row "    CPU time, server / raw (0 = not measured)" "${R[$name.month_cpu]}" "" ""
 }
 
 # The core through WebAssembly against the same core natively (no server involved).

@@ -68,6 +68,10 @@ test('the office filters a month by person and project and moves a selection to 
     eintrag('Clara Chef', 1, '08:00', '10:00', 'Rathaus', rathaus),
   ];
   expect((await chef.from('time_entries').insert(zeilen)).error).toBeNull();
+  const kategorie = { id: randomUUID(), organization_id: org, project_id: rathaus, name: 'Dach', color: '#22c55e', position: 0 };
+  expect((await chef.from('rapport_categories').insert(kategorie)).error).toBeNull();
+  const bagger = { id: randomUUID(), organization_id: org, name: 'Bagger', options: ['Ganztags', 'Halbtags'], position: 0 };
+  expect((await chef.from('org_machines').insert(bagger)).error).toBeNull();
 
   // A second window of the office already shows Anna's "Schule" hours: none yet.
   const zweite = await neueSeite(browser);
@@ -86,6 +90,34 @@ test('the office filters a month by person and project and moves a selection to 
   await expect(liste.getByTestId('eintrag')).toHaveCount(1);
   await expect(liste.getByTestId('ergebnis')).toContainText('5h gesamt');
   await expect(liste.getByTestId('ergebnis')).toContainText('1 Tag');
+
+  // The editing dialog books the whole entry on a site-report category and a machine with its option.
+  const bearbeiten = async () => {
+    await liste.getByTestId('eintrag').getByRole('button', { name: 'Menü' }).click();
+    await liste.getByRole('menuitem', { name: 'Bearbeiten' }).click();
+    return chefSeite.getByRole('dialog', { name: 'Eintrag bearbeiten' });
+  };
+  let dialog = await bearbeiten();
+  await dialog.getByRole('group', { name: 'Rapport-Kategorien' }).getByRole('button', { name: 'Dach' }).click();
+  await expect(dialog.getByTestId('rapport-summe')).toHaveText('0m / 5h netto');
+  await dialog.getByTestId('rapport-teil').getByRole('button', { name: 'Ganzer Tag' }).click();
+  await expect(dialog.getByTestId('rapport-summe')).toHaveText('5h / 5h netto');
+  await dialog.getByRole('group', { name: 'Maschinen' }).getByRole('button', { name: 'Bagger' }).click();
+  await dialog.getByRole('group', { name: 'Optionen Bagger' }).getByRole('button', { name: 'Ganztags' }).click();
+  await dialog.getByRole('button', { name: 'Speichern' }).click();
+  await expect(dialog).toBeHidden();
+  await expect(liste.getByTestId('eintrag')).toContainText('Dach: 5h');
+  dialog = await bearbeiten();
+  await expect(dialog.getByRole('button', { name: 'Bagger – Ganztags' })).toHaveAttribute('aria-pressed', 'true');
+  await expect(dialog.getByTestId('rapport-summe')).toHaveText('5h / 5h netto');
+  await dialog.getByRole('button', { name: 'Schließen' }).click();
+  const { data: gebucht } = await chef.from('time_entries').select('rapport, machine_entries').eq('project_id', rathaus).eq('user_id', idVon('Anna Acker'));
+  expect(gebucht).toEqual([
+    {
+      rapport: [{ categoryId: kategorie.id, categoryName: 'Dach', categoryColor: '#22c55e', minutes: 300 }],
+      machine_entries: [{ machineId: bagger.id, machineName: 'Bagger', option: 'Ganztags' }],
+    },
+  ]);
 
   // The two free-text entries are moved to "Schule" as one selection.
   await projektFilter(chefSeite, 'Turnhalle');
@@ -108,4 +140,23 @@ test('the office filters a month by person and project and moves a selection to 
   await zweite.setViewportSize({ width: 800, height: 900 });
   await expect(zweiteListe.locator('li[data-testid="eintrag"]')).toHaveCount(2);
   await screenshot(zweite, 'stunden-buero-karten');
+
+  // With crew entry switched off the office enters one person at a time.
+  expect((await chef.from('organizations').update({ kolonne_enabled: false }).eq('id', org)).error).toBeNull();
+  await chefSeite.goto('/operations/stunden');
+  await chefSeite.getByRole('button', { name: 'Stunden eintragen' }).click();
+  const formular = chefSeite.getByTestId('kolonnenformular');
+  await expect(formular.getByRole('heading', { name: 'Mitarbeiter (einzeln)' })).toBeVisible();
+  await expect(formular.getByRole('button', { name: 'Alle auswählen' })).toHaveCount(0);
+  await expect(formular.getByRole('radio', { name: /Clara Chef/ })).toBeChecked();
+  await formular.getByRole('radio', { name: /Anna Acker/ }).check();
+  await expect(formular.getByRole('radio', { name: /Clara Chef/ })).not.toBeChecked();
+  await formular.getByLabel('Datum').fill(tag(25));
+  await formular.getByRole('button', { name: 'Projekt wählen' }).click();
+  await chefSeite.getByRole('dialog', { name: 'Projekt wählen' }).getByRole('button', { name: /^Schule/ }).click();
+  await formular.getByRole('button', { name: 'Für 1 Mitarbeiter stempeln' }).click();
+  await chefSeite.getByRole('dialog', { name: 'Vorschau' }).getByRole('button', { name: 'Bestätigen' }).click();
+  await expect
+    .poll(async () => (await chef.from('time_entries').select('user_id, site').eq('date', tag(25))).data)
+    .toEqual([{ user_id: idVon('Anna Acker'), site: 'Schule' }]);
 });

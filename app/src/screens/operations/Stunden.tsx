@@ -27,7 +27,8 @@ const ANSICHTEN: Record<string, string> = { vollstaendigkeit: 'stunden', bericht
 
 // Operations "Stunden": one tab per job; the tabs of later areas are marked empty until built.
 export function Stunden() {
-  const role = useAuth().profile?.role ?? 'member';
+  const { profile, organization } = useAuth();
+  const role = profile?.role ?? 'member';
   const [params, setParams] = useSearchParams();
   const tabs = TABS.filter((t) => t.rollen.includes(role));
   const gewuenscht = params.get('tab') ?? '';
@@ -55,7 +56,7 @@ export function Stunden() {
           setAnsicht={setAnsicht}
           erfassen={
             <div style={{ maxWidth: 720 }}>
-              <KolonnenFormular />
+              <KolonnenFormular einzeln={organization?.kolonne_enabled === false} />
             </div>
           }
           vollstaendigkeit={<Platzhalter titel="" />}

@@ -1,10 +1,12 @@
 // Go "Eigene": the whole sheet of one date, checked and previewed before the store saves it.
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useAuth } from '../../../accounts/session/AuthProvider';
+import { useProjects } from '../../../projects/store/ProjectProvider';
 import { toDateStr } from '../../../core/calendar';
 import { isWeekendDay } from '../../../core/holidays';
 import { Eingabe, Feld, Knopf, Spinner } from '../../../ui';
 import { useStundenKategorien } from '../gemeinsam/kategorien';
+import { projektWechsel, vorbelegung } from '../gemeinsam/maschinen';
 import { leseLetztenOrt, merkeOrt, vorgabenAus, werkstattName } from '../gemeinsam/orte';
 import { ProjektWahl } from '../gemeinsam/ProjektWahl';
 import { zeigeSperre } from '../gemeinsam/sperre';
@@ -27,6 +29,7 @@ export function TagesFormular({ auftrag }: { auftrag: TagAuftrag | null }) {
 function Blatt({ auftrag }: { auftrag: TagAuftrag | null }) {
   const { profile, organization } = useAuth();
   const store = useStunden();
+  const { getProject } = useProjects();
   const v = useMemo(() => vorgabenAus(profile), [profile]);
   const werkstatt = werkstattName(organization);
   const kategorien = useStundenKategorien();
@@ -47,12 +50,11 @@ function Blatt({ auftrag }: { auftrag: TagAuftrag | null }) {
   // A new sheet: one row with the defaults and the last used place.
   const neuesBlatt = async () => {
     const ort = await leseLetztenOrt();
-    setZeilen([
-      leereZeile(
-        v,
-        ort?.type === 'project' ? { projectId: ort.projectId, site: ort.name } : ort && werkstatt ? { projectId: null, site: werkstatt } : undefined,
-      ),
-    ]);
+    const zeile = leereZeile(
+      v,
+      ort?.type === 'project' ? { projectId: ort.projectId, site: ort.name } : ort && werkstatt ? { projectId: null, site: werkstatt } : undefined,
+    );
+    setZeilen([{ ...zeile, maschinen: vorbelegung([], zeile.projectId ? getProject(zeile.projectId) : null) }]);
     setBearbeiten(false);
   };
 
@@ -139,7 +141,8 @@ function Blatt({ auftrag }: { auftrag: TagAuftrag | null }) {
           werkstatt={werkstatt}
           onClose={() => setWahlFuer(null)}
           onWahl={(o) => {
-            aendere(wahlZeile.key, o.projectId ? o : { projectId: null, site: o.site || (wahlZeile.projectId ? '' : wahlZeile.site) });
+            const ort = o.projectId ? o : { projectId: null, site: o.site || (wahlZeile.projectId ? '' : wahlZeile.site) };
+            aendere(wahlZeile.key, { ...ort, ...projektWechsel(wahlZeile, ort.projectId, o.projectId ? getProject(o.projectId) : null) });
             setWahlFuer(null);
           }}
         />

@@ -1,7 +1,9 @@
-// One entry of the day form: place, times, pause, note, activity and its hints.
+// One entry of the day form: place, times, pause, note, activity, split, machines and its hints.
 import { eintragHinweise } from '../../../core/hours';
 import { Eingabe, Feld, Knopf } from '../../../ui';
 import type { StundenKategorie } from '../gemeinsam/kategorien';
+import { MaschinenWahl } from '../gemeinsam/MaschinenWahl';
+import { RapportEditor } from '../gemeinsam/RapportEditor';
 import type { FormZeile } from './regeln';
 
 export function ZeileKarte({
@@ -75,6 +77,8 @@ export function ZeileKarte({
           ))}
         </div>
       )}
+      <RapportEditor projectId={zeile.projectId} spanne={zeile} wert={zeile.rapport} onChange={(rapport) => onChange({ rapport })} />
+      <MaschinenWahl wert={zeile.maschinen} onChange={(maschinen) => onChange({ maschinen })} />
       {hinweise.map((h) => (
         <p key={h} className="st-hinweis">
           {h}

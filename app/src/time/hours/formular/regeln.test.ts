@@ -1,7 +1,7 @@
 import { beforeAll, describe, expect, it } from 'vitest';
 import { loadCore } from '../../../core/loader';
 import type { Eintrag } from '../store';
-import { leereZeile, vorschau, zeileDazu, type FormZeile } from './regeln';
+import { eingabeAus, leereZeile, vorschau, zeileDazu, zeilenAus, type FormZeile } from './regeln';
 
 beforeAll(async () => {
   await loadCore();
@@ -36,5 +36,17 @@ describe('day form', () => {
     expect(v.ohneProjekt).toEqual([zeilen[1]!.key]);
     expect(v.duplikat).toBe('Eintrag existiert bereits (Lager, 06:00–12:00)');
     expect(vorschau(zeilen, live, true).duplikat).toBeNull();
+  });
+
+  it('a stored sheet loaded into the form and saved again keeps its split and machines', () => {
+    const dach = { categoryId: 'c1', categoryName: 'Dach', categoryColor: '#22c55e', minutes: 120 };
+    const bagger = { machineId: 'm1', machineName: 'Bagger', option: 'Ganztags' };
+    const gespeichert = { id: 'e1', site: 'Rathaus', projectId: 'p1', from: '07:00', to: '12:00', pauseMin: '0', note: '', taetigkeit: '', categoryId: null };
+    const [mit, ohne] = zeilenAus([
+      { ...gespeichert, rapport: [dach], machine_entries: [bagger] } as Eintrag,
+      { ...gespeichert, id: 'e2', rapport: null, machine_entries: null } as Eintrag,
+    ]).map(eingabeAus);
+    expect(mit).toMatchObject({ id: 'e1', rapport: [dach], machine_entries: [bagger] });
+    expect(ohne).toMatchObject({ id: 'e2', rapport: null, machine_entries: [] });
   });
 });

@@ -2,7 +2,8 @@
 import { duplikatText, lueckenText, naechsteZeiten, tagessummeWarnung } from '../../../core/hours';
 import { calcNetMinutes } from '../../../core/timecalc';
 import type { Vorgaben } from '../gemeinsam/orte';
-import type { Eintrag, EintragEingabe } from '../store';
+import { zumSpeichern } from '../gemeinsam/rapport';
+import type { Eintrag, EintragEingabe, MaschinenEintrag, RapportTeil } from '../store';
 
 /** One row of the form; `id` is the stored entry's id, `key` only the form's. */
 export interface FormZeile {
@@ -16,6 +17,8 @@ export interface FormZeile {
   note: string;
   taetigkeit: string;
   categoryId: string | null;
+  rapport: RapportTeil[];
+  maschinen: MaschinenEintrag[];
 }
 
 let naechsterKey = 0;
@@ -31,6 +34,8 @@ export const leereZeile = (v: Vorgaben, ort?: { projectId: string | null; site: 
   note: '',
   taetigkeit: '',
   categoryId: null,
+  rapport: [],
+  maschinen: [],
 });
 
 export const zeilenAus = (eintraege: readonly Eintrag[]): FormZeile[] =>
@@ -45,6 +50,8 @@ export const zeilenAus = (eintraege: readonly Eintrag[]): FormZeile[] =>
     note: e.note,
     taetigkeit: e.taetigkeit,
     categoryId: e.categoryId,
+    rapport: e.rapport ?? [],
+    maschinen: e.machine_entries ?? [],
   }));
 
 /** "Projekt hinzufügen": a row on top, from the end of the top row; outside edit mode with
@@ -72,6 +79,8 @@ export const eingabeAus = (z: FormZeile): EintragEingabe => ({
   note: z.note,
   taetigkeit: z.taetigkeit,
   categoryId: z.categoryId,
+  rapport: zumSpeichern(z.rapport, z),
+  machine_entries: z.maschinen,
 });
 
 const formEintrag = (z: { from: string; to: string; pause: string; site: string }) => ({

@@ -1,24 +1,30 @@
-// Go "Kolonne": the same day for several people, with per-person adjustments for one entry.
+// Go "Kolonne" and the office "Erfassen": the same day for several people, with per-person
+// adjustments for one entry; with `einzeln` the office form takes one person at a time.
 import { useEffect, useMemo, useState } from 'react';
 import { useAuth } from '../../../accounts/session/AuthProvider';
+import { useProjects } from '../../../projects/store/ProjectProvider';
 import { addDays, formatDateLongDE, parseDateStr, toDateStr } from '../../../core/calendar';
 import { formatHours } from '../../../core/timecalc';
 import { Alert } from '../../../frame/dialog/meldung';
 import { Eingabe, Feld, Fenster, Knopf } from '../../../ui';
+import { projektWechsel } from '../gemeinsam/maschinen';
+import { MaschinenWahl } from '../gemeinsam/MaschinenWahl';
 import { vorgabenAus, werkstattName } from '../gemeinsam/orte';
+import { RapportEditor } from '../gemeinsam/RapportEditor';
 import { ProjektWahl, useAktiveProjekte } from '../gemeinsam/ProjektWahl';
 import { useStunden } from '../store';
 import { AnpassungFeld } from './AnpassungFeld';
 import {
-  anpassungVon, eingaben, ersterEintrag, personMinuten, summenZeile, ueberschreibungen, weitererEintrag,
+  anpassungVon, eingaben, ersterEintrag, mitSaver, personMinuten, summenZeile, ueberschreibungen, waehlePerson, weitererEintrag,
   type Anpassung, type KolonnenEintrag,
 } from './kolonne';
 
 const eintraegeText = (n: number) => (n === 1 ? '1 Eintrag' : `${n} Einträge`);
 
-export function KolonnenFormular() {
+export function KolonnenFormular({ einzeln: allein = false }: { einzeln?: boolean }) {
   const { profile, organization, session } = useAuth();
   const store = useStunden();
+  const { getProject } = useProjects();
   const ich = session?.user.id ?? '';
   const v = useMemo(() => vorgabenAus(profile), [profile]);
   const werkstatt = werkstattName(organization);
@@ -40,7 +46,7 @@ export function KolonnenFormular() {
     const ichSelbst = store.orgMembers.find((m) => m.id === ich) ?? { id: ich, name: profile?.name ?? '', job_title: profile?.job_title ?? null };
     return [ichSelbst, ...store.orgMembers.filter((m) => m.id !== ich)];
   }, [store.orgMembers, ich, profile?.name, profile?.job_title]);
-  useEffect(() => setGewaehlt((g) => (g.includes(ich) || !ich ? g : [ich, ...g])), [leute, ich]);
+  useEffect(() => setGewaehlt((g) => mitSaver(g, ich, allein)), [leute, ich, allein]);
 
   const leseZaehler = async () => {
     const k = await store.checkConflicts(leute.map((l) => l.id), datum);
@@ -53,7 +59,7 @@ export function KolonnenFormular() {
   const name = (id: string) => leute.find((l) => l.id === id)?.name || 'Unbekannt';
   const projektName = (id: string) => projekte.find((p) => p.id === id)?.name ?? '';
   const einzeln = liste.length === 1;
-  const o = einzeln ? ueberschreibungen(anpassungen, liste[0]!, gewaehlt, projektName, werkstatt) : {};
+  const o = einzeln && !allein ? ueberschreibungen(anpassungen, liste[0]!, gewaehlt, projektName, werkstatt) : {};
   const aendere = (key: string, teil: Partial<KolonnenEintrag>) => setListe((l) => l.map((e) => (e.key === key ? { ...e, ...teil } : e)));
   const wahl = liste.find((e) => e.key === wahlFuer);
 
@@ -126,6 +132,8 @@ export function KolonnenFormular() {
               <Eingabe value={e.pause} inputMode="numeric" onChange={(ev) => aendere(e.key, { pause: ev.target.value })} />
             </Feld>
           </div>
+          {einzeln && <RapportEditor projectId={e.projectId} spanne={e} wert={e.rapport} onChange={(rapport) => aendere(e.key, { rapport })} />}
+          <MaschinenWahl wert={e.maschinen} onChange={(maschinen) => aendere(e.key, { maschinen })} />
         </div>
       ))}
       <Knopf
@@ -138,11 +146,13 @@ export function KolonnenFormular() {
         Eintrag hinzufügen
       </Knopf>
 
-      <h3>Mitarbeiter</h3>
-      <div className="st-chips">
-        <button onClick={() => setGewaehlt(leute.map((l) => l.id))}>Alle auswählen</button>
-        <button onClick={() => setGewaehlt([])}>Keine auswählen</button>
-      </div>
+      <h3>{allein ? 'Mitarbeiter (einzeln)' : 'Mitarbeiter'}</h3>
+      {!allein && (
+        <div className="st-chips">
+          <button onClick={() => setGewaehlt(leute.map((l) => l.id))}>Alle auswählen</button>
+          <button onClick={() => setGewaehlt([])}>Keine auswählen</button>
+        </div>
+      )}
       {leute.length <= 1 && <p className="st-sub">Keine weiteren Mitarbeiter im Betrieb</p>}
       <ul className="st-leute">
         {leute.map((l) => {
@@ -152,9 +162,10 @@ export function KolonnenFormular() {
             <li key={l.id} data-testid="kolonne-person">
               <label className="st-person">
                 <input
-                  type="checkbox"
+                  type={allein ? 'radio' : 'checkbox'}
+                  name={allein ? 'kolonne-person' : undefined}
                   checked={an}
-                  onChange={() => setGewaehlt((g) => (an ? g.filter((x) => x !== l.id) : [...g, l.id]))}
+                  onChange={() => setGewaehlt((g) => waehlePerson(g, l.id, allein))}
                 />
                 <span>
                   {l.name}
@@ -163,12 +174,12 @@ export function KolonnenFormular() {
                   {zaehler.get(l.id) ? <small className="st-warnung"> · {eintraegeText(zaehler.get(l.id)!)}</small> : null}
                 </span>
               </label>
-              {an && einzeln && (
+              {an && einzeln && !allein && (
                 <Knopf art="text" onClick={() => setOffen(offen === l.id ? null : l.id)}>
                   Individuelle Anpassung
                 </Knopf>
               )}
-              {an && einzeln && offen === l.id && (
+              {an && einzeln && !allein && offen === l.id && (
                 <AnpassungFeld
                   wert={a ?? anpassungVon(liste[0]!)}
                   werkstatt={werkstatt}
@@ -196,7 +207,7 @@ export function KolonnenFormular() {
           werkstatt={werkstatt}
           onClose={() => setWahlFuer(null)}
           onWahl={(x) => {
-            aendere(wahl.key, x);
+            aendere(wahl.key, { ...x, ...projektWechsel(wahl, x.projectId, x.projectId ? getProject(x.projectId) : null) });
             setWahlFuer(null);
           }}
         />

@@ -2,7 +2,8 @@
 import { calculateSummary } from '../../../core/hours';
 import { calcNetMinutes, formatHours } from '../../../core/timecalc';
 import type { Vorgaben } from '../gemeinsam/orte';
-import type { EintragEingabe, KolonnenUeberschreibung } from '../store';
+import { zumSpeichern } from '../gemeinsam/rapport';
+import type { EintragEingabe, KolonnenUeberschreibung, MaschinenEintrag, RapportTeil } from '../store';
 
 export interface KolonnenEintrag {
   key: string;
@@ -11,6 +12,8 @@ export interface KolonnenEintrag {
   from: string;
   to: string;
   pause: string;
+  rapport: RapportTeil[];
+  maschinen: MaschinenEintrag[];
 }
 
 /** A person's adjustment; `projekt` '' = as above, else a project id or the workshop marker. */
@@ -26,7 +29,7 @@ export const WERKSTATT_WAHL = '__werkstatt';
 
 let n = 0;
 export const ersterEintrag = (v: Vorgaben): KolonnenEintrag => ({
-  key: `k${++n}`, projectId: null, site: '', from: v.start, to: v.ende, pause: String(v.pause),
+  key: `k${++n}`, projectId: null, site: '', from: v.start, to: v.ende, pause: String(v.pause), rapport: [], maschinen: [],
 });
 
 /** An added entry starts at the last entry's end, with the default end and no pause. */
@@ -35,6 +38,16 @@ export const weitererEintrag = (liste: readonly KolonnenEintrag[], v: Vorgaben):
 });
 
 export const anpassungVon = (e: KolonnenEintrag): Anpassung => ({ from: e.from, to: e.to, pause: e.pause, projekt: '', note: '' });
+
+/** Ticking a person: crew mode toggles them; one person at a time replaces the choice. */
+export const waehlePerson = (gewaehlt: readonly string[], id: string, einzeln: boolean): string[] =>
+  einzeln ? [id] : gewaehlt.includes(id) ? gewaehlt.filter((x) => x !== id) : [...gewaehlt, id];
+
+/** The saver is put back when the people change: in crew mode always, alone only when nobody is chosen. */
+export const mitSaver = (gewaehlt: readonly string[], ich: string, einzeln: boolean): string[] => {
+  if (!ich || gewaehlt.includes(ich) || (einzeln && gewaehlt.length > 0)) return [...gewaehlt];
+  return einzeln ? [ich] : [ich, ...gewaehlt];
+};
 
 /** Does the adjustment change anything against the common entry? */
 export const weichtAb = (a: Anpassung | undefined, e: KolonnenEintrag) =>
@@ -61,8 +74,18 @@ export function ueberschreibungen(
   return out;
 }
 
+/** The sheet to save: machines per entry; the split (booked only with a single entry) on the first. */
 export const eingaben = (liste: readonly KolonnenEintrag[]): EintragEingabe[] =>
-  liste.map((e) => ({ projectId: e.projectId, site: e.site.trim(), from: e.from, to: e.to, pauseMin: e.pause, note: '' }));
+  liste.map((e, i) => ({
+    projectId: e.projectId,
+    site: e.site.trim(),
+    from: e.from,
+    to: e.to,
+    pauseMin: e.pause,
+    note: '',
+    rapport: i === 0 && liste.length === 1 ? zumSpeichern(e.rapport, e) : null,
+    machine_entries: e.maschinen,
+  }));
 
 /** "8h pro Person · 3 Mitarbeiter · 24h gesamt" */
 export function summenZeile(

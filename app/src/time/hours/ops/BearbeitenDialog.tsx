@@ -1,11 +1,15 @@
-// The office editing dialog of one entry: project or free text, times, pause, note, activity
-// and hour category; an admin may take somebody else's entry over.
+// The office editing dialog of one entry: project or free text, times, pause, note, activity,
+// hour category, site-report split and machines; an admin may take somebody else's entry over.
 import { useState } from 'react';
 import { useAuth } from '../../../accounts/session/AuthProvider';
 import { Alert } from '../../../frame/dialog/meldung';
 import { useProjects } from '../../../projects/store/ProjectProvider';
 import { Eingabe, Feld, Fenster, Knopf } from '../../../ui';
 import { useStunden, type Eintrag, type EintragAenderung } from '../store';
+import { projektWechsel } from '../gemeinsam/maschinen';
+import { MaschinenWahl } from '../gemeinsam/MaschinenWahl';
+import { zumSpeichern } from '../gemeinsam/rapport';
+import { RapportEditor } from '../gemeinsam/RapportEditor';
 import { meldeSperre } from '../gemeinsam/sperre';
 import { ProjektPicker, type PickerWahl } from './ProjektPicker';
 import type { Kategorie } from './useKategorien';
@@ -24,6 +28,8 @@ export function BearbeitenDialog({ eintrag, kategorien, onClose }: { eintrag: Ei
   const [note, setNote] = useState(eintrag.note);
   const [taetigkeit, setTaetigkeit] = useState(eintrag.taetigkeit);
   const [kategorie, setKategorie] = useState(eintrag.categoryId ?? '');
+  const [rapport, setRapport] = useState(eintrag.rapport ?? []);
+  const [maschinen, setMaschinen] = useState(eintrag.machine_entries ?? []);
   const [picker, setPicker] = useState(false);
   const [speichert, setSpeichert] = useState(false);
   const mitTaetigkeit = organization?.taetigkeit_enabled === true;
@@ -44,6 +50,8 @@ export function BearbeitenDialog({ eintrag, kategorien, onClose }: { eintrag: Ei
       note,
       ...(mitTaetigkeit ? { taetigkeit } : {}),
       ...(mitKategorie ? { categoryId: kategorie } : {}),
+      rapport: zumSpeichern(rapport, { from: von, to: bis, pause }),
+      machine_entries: maschinen,
       ...extra,
     }));
     setSpeichert(false);
@@ -65,6 +73,9 @@ export function BearbeitenDialog({ eintrag, kategorien, onClose }: { eintrag: Ei
       <ProjektPicker
         onClose={() => setPicker(false)}
         onWahl={(p) => {
+          const felder = projektWechsel({ projectId: projekt?.id ?? null, rapport, maschinen }, p?.id ?? null, p ? getProject(p.id) : null);
+          setRapport(felder.rapport);
+          setMaschinen(felder.maschinen);
           setProjekt(p);
           setPicker(false);
         }}
@@ -111,6 +122,8 @@ export function BearbeitenDialog({ eintrag, kategorien, onClose }: { eintrag: Ei
           ))}
         </div>
       )}
+      <RapportEditor projectId={projekt?.id ?? null} spanne={{ from: von, to: bis, pause }} wert={rapport} onChange={setRapport} />
+      <MaschinenWahl wert={maschinen} onChange={setMaschinen} />
       {profile?.role === 'admin' && eintrag.userId !== profile.id && (
         <Knopf art="text" onClick={uebertragen}>
           Stunden auf mich übertragen

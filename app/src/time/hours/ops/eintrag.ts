@@ -1,5 +1,6 @@
 // The fields of a saved entry that the office list reads, and its kinds (workshop, unassigned).
 import { calcNetMinutes } from '../../../core/timecalc';
+import { dauerText } from '../gemeinsam/rapport';
 import type { Eintrag } from '../store';
 
 /** The fields of a store entry the list rules read. */
@@ -28,9 +29,4 @@ export function allgemeinMinuten(e: ListenEintrag): number | null {
 }
 
 /** A badge's duration: "2h30m", "2h" or "45m". */
-export function dauerKurz(minuten: number): string {
-  const h = Math.floor(minuten / 60);
-  const m = minuten % 60;
-  if (h && m) return `${h}h${m}m`;
-  return h ? `${h}h` : `${m}m`;
-}
+export const dauerKurz = (minuten: number): string => dauerText(minuten, '');
