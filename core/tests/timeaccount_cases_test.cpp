@@ -243,6 +243,17 @@ TEST(TimeAccountCases, Reset) {
     for (const Value& p : a[0].items) counts.emplace_back(p.items[0].string, intOf(p.items[1]));
     EXPECT_EQ(timeaccount::resetErgebnisText(counts), e.string);
   });
+  auto pairs = [](const Value& list) {
+    timeaccount::ResetAnzahlen out;
+    for (const Value& p : list.items) out.emplace_back(p.items[0].string, intOf(p.items[1]));
+    return out;
+  };
+  forEachCase("resetAnzahlen", [&](const auto& a, const Value& e, const Value&) {
+    EXPECT_EQ(timeaccount::resetAnzahlen(pairs(a[0])), e.string);
+  });
+  forEachCase("undoErgebnisText", [&](const auto& a, const Value& e, const Value&) {
+    EXPECT_EQ(timeaccount::undoErgebnisText(pairs(a[0]), pairs(a[1])), e.string);
+  });
 }
 
 }  // namespace

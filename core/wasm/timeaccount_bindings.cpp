@@ -53,6 +53,13 @@ val vollstaendigkeitVal(const ta::Vollstaendigkeit& v) {
   return out;
 }
 
+// [[key, count], …]
+ta::ResetAnzahlen anzahlenFrom(const val& pairs) {
+  return listFrom(pairs, [](const val& p, unsigned) {
+    return std::pair<std::string, long long>{textOf(p[0]), static_cast<long long>(p[1].as<double>())};
+  });
+}
+
 ta::AenderungsSeite seiteFrom(const val& o) {
   if (o.isNull() || o.isUndefined()) return {};
   return {optionalText(o["from"]), optionalText(o["to"]),   optionalText(o["pause"]),
@@ -223,11 +230,11 @@ EMSCRIPTEN_BINDINGS(brixel_timeaccount) {
     return ta::resetFehler(stringsFrom(scopes), cutoff);
   }));
   emscripten::function("resetBestaetigt", optional_override([](std::string t) { return ta::resetBestaetigt(t); }));
-  emscripten::function("resetErgebnisText", optional_override([](val pairs) {
-    auto counts = listFrom(pairs, [](const val& p, unsigned) {
-      return std::pair<std::string, long long>{textOf(p[0]), static_cast<long long>(p[1].as<double>())};
-    });
-    return ta::resetErgebnisText(counts);
+  emscripten::function("resetAnzahlen", optional_override([](val pairs) { return ta::resetAnzahlen(anzahlenFrom(pairs)); }));
+  emscripten::function("resetErgebnisText",
+                       optional_override([](val pairs) { return ta::resetErgebnisText(anzahlenFrom(pairs)); }));
+  emscripten::function("undoErgebnisText", optional_override([](val restored, val purged) {
+    return ta::undoErgebnisText(anzahlenFrom(restored), anzahlenFrom(purged));
   }));
   emscripten::function("resetUmfaenge", optional_override([]() {
     val out = val::array();

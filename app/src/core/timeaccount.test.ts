@@ -29,6 +29,8 @@ const byArgs: Record<string, (a: Json[]) => unknown> = {
   resetFehler: (a) => ta.resetFehler(a[0], a[1]),
   resetBestaetigt: (a) => ta.resetBestaetigt(a[0]),
   resetErgebnisText: (a) => ta.resetErgebnisText(Object.fromEntries(a[0])),
+  resetAnzahlen: (a) => ta.resetAnzahlen(Object.fromEntries(a[0])),
+  undoErgebnisText: (a) => ta.undoErgebnisText(Object.fromEntries(a[0]), Object.fromEntries(a[1])),
 };
 
 const byCase: Record<string, (c: Json) => unknown> = {

@@ -128,7 +128,9 @@ interface TimeAccountCore {
   aenderungsZeilen(before: Record<string, string>, after: Record<string, string>): string[];
   resetFehler(scopes: string[], cutoff: string): string;
   resetBestaetigt(typed: string): boolean;
+  resetAnzahlen(counts: Array<[string, number]>): string;
   resetErgebnisText(counts: Array<[string, number]>): string;
+  undoErgebnisText(restored: Array<[string, number]>, purged: Array<[string, number]>): string;
   resetUmfaenge(): Array<{ key: string; label: string }>;
 }
 
@@ -214,6 +216,13 @@ export function aenderungsZeilen(before: AenderungsWerte | null | undefined, aft
 
 export const resetFehler = (scopes: readonly string[], cutoff: string) => core().resetFehler(list(scopes), cutoff);
 export const resetBestaetigt = (typed: string) => core().resetBestaetigt(typed);
-export function resetErgebnisText(counts: Record<string, number>): string {
-  return core().resetErgebnisText(RESET_UMFAENGE.filter((u) => u.key in counts).map((u) => [u.key, counts[u.key]!]));
+/** Counts per scope key in the scopes' order. */
+const anzahlen = (counts: Record<string, number>): Array<[string, number]> =>
+  RESET_UMFAENGE.filter((u) => u.key in counts).map((u) => [u.key, counts[u.key]!]);
+/** "12 Stunden, 3 Abwesenheiten" */
+export const resetAnzahlen = (counts: Record<string, number>) => core().resetAnzahlen(anzahlen(counts));
+export const resetErgebnisText = (counts: Record<string, number>) => core().resetErgebnisText(anzahlen(counts));
+/** "Die Daten sind wieder da." only when the trash purge took nothing meanwhile, else the partial result. */
+export function undoErgebnisText(restored: Record<string, number>, purged: Record<string, number>): string {
+  return core().undoErgebnisText(anzahlen(restored), anzahlen(purged));
 }

@@ -25,3 +25,10 @@ export async function printToFileAsync(html: string, width = 595, height = 842):
   }, 500);
   return 'print://done';
 }
+
+// Hands a printed file to the user: the desktop host opens it with the system's viewer; in a
+// browser the print dialog already did.
+export async function shareAsync(uri: string): Promise<void> {
+  const bridge = desktopBridge();
+  if (bridge && uri.startsWith('file://')) await bridge.invoke('opener.open_url', { url: uri });
+}

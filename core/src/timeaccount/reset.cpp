@@ -27,7 +27,7 @@ bool resetBestaetigt(std::string_view typed) {
   return t == RESET_BESTAETIGUNG;
 }
 
-std::string resetErgebnisText(const std::vector<std::pair<std::string, long long>>& counts) {
+std::string resetAnzahlen(const ResetAnzahlen& counts) {
   std::string list;
   for (const auto& [key, n] : counts) {
     const ResetUmfang* u = resetUmfang(key);
@@ -35,8 +35,22 @@ std::string resetErgebnisText(const std::vector<std::pair<std::string, long long
     if (!list.empty()) list += ", ";
     list += std::to_string(n) + " " + std::string(u->label);
   }
-  return "In den Papierkorb gelegt: " + list +
+  return list;
+}
+
+std::string resetErgebnisText(const ResetAnzahlen& counts) {
+  return "In den Papierkorb gelegt: " + resetAnzahlen(counts) +
          ".\n\nDu kannst das unten unter „Verlauf\" wieder rückgängig machen.";
+}
+
+std::string undoErgebnisText(const ResetAnzahlen& restored, const ResetAnzahlen& purged) {
+  ResetAnzahlen gone;
+  for (const auto& p : purged)
+    if (p.second > 0 && resetUmfang(p.first)) gone.push_back(p);
+  if (gone.empty()) return "Die Daten sind wieder da.";
+  const std::string back = resetAnzahlen(restored);
+  return "Wiederhergestellt: " + (back.empty() ? std::string("nichts") : back) +
+         ".\nNicht mehr da (der Papierkorb war schon geleert): " + resetAnzahlen(gone) + ".";
 }
 
 }  // namespace brixel::timeaccount

@@ -12,11 +12,21 @@ export interface AboOptionen<T extends Record<string, unknown>> {
   entprellenMs?: number;
 }
 
+let weitere = 0;
+
+// The client hands out the existing channel for a name it already has, and a channel takes no
+// callbacks once subscribed (and removing it would end the other's feed): a second subscriber
+// of the same name gets a name of its own.
+function freierKanal(name: string): string {
+  const belegt = supabase.getChannels().some((c) => c.topic === `realtime:${name}`);
+  return belegt ? `${name}-${++weitere}` : name;
+}
+
 export function abonniereTabelle<T extends Record<string, unknown>>(o: AboOptionen<T>): () => void {
   let timer: ReturnType<typeof setTimeout> | null = null;
   let letztes: RealtimePostgresChangesPayload<T> | null = null;
   const channel = supabase
-    .channel(o.kanal)
+    .channel(freierKanal(o.kanal))
     .on<T>(
       'postgres_changes',
       { event: '*', schema: 'public', table: o.tabelle, filter: `organization_id=eq.${o.organisationId}` },

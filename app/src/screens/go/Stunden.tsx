@@ -7,6 +7,7 @@ import { Erfassen } from '../../time/hours/erfassen/Erfassen';
 import type { TagAuftrag } from '../../time/hours/formular/TagesFormular';
 import { useStunden } from '../../time/hours/store';
 import { Uebersicht } from '../../time/hours/uebersicht/Uebersicht';
+import { MonatsberichtKnopf } from '../../time/accounts/bericht/MonatsberichtKnopf';
 import '../../time/hours/stunden.css';
 
 type Tab = 'erfassen' | 'uebersicht' | 'abwesend';
@@ -39,6 +40,7 @@ export function Stunden() {
           ))}
         </div>
         {tab === 'erfassen' && <Erfassen auftrag={auftrag} abwesend={<SchnellAbwesenheit store={abwesenheiten} />} />}
+        {tab === 'uebersicht' && <MonatsberichtKnopf />}
         {tab === 'uebersicht' && (
           <Uebersicht
             onBearbeiteTag={(datum) => {

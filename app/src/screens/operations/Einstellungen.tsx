@@ -6,6 +6,7 @@ import { RollenRechte } from '../../accounts/settings/RollenRechte';
 import { Arbeitstage } from '../../accounts/settings/Arbeitstage';
 import { Bundesland } from '../../accounts/settings/Bundesland';
 import { Urlaub } from '../../accounts/settings/Urlaub';
+import { NeustartSalden } from '../../time/accounts/neustart/NeustartSalden';
 
 // Settings: the zoom presets; the organisation's settings follow with their own area.
 export function Einstellungen() {
@@ -32,6 +33,7 @@ export function Einstellungen() {
         <Arbeitstage />
         <RollenRechte />
         <Module />
+        <NeustartSalden />
       </div>
       <Platzhalter titel="" />
     </>

@@ -5,7 +5,7 @@ import { AbwesenheitenTab } from '../../time/absences/AbwesenheitenTab';
 import { KolonnenFormular } from '../../time/hours/kolonne/KolonnenFormular';
 import { StundenUebersicht, type UebersichtAnsicht } from '../../time/hours/ops/StundenUebersicht';
 import '../../time/hours/stunden.css';
-import { MonatsabschlussTab } from '../../time/accounts/MonatsabschlussTab';
+import { MonatsabschlussMitBericht } from '../../time/accounts/bericht/MonatsabschlussMitBericht';
 import type { Rolle } from '../../accounts/types';
 import { Platzhalter } from '../Platzhalter';
 
@@ -64,7 +64,7 @@ export function Stunden() {
       ) : aktiv.key === 'abwesenheiten' ? (
         <AbwesenheitenTab />
       ) : aktiv.key === 'abschluss' ? (
-        <MonatsabschlussTab />
+        <MonatsabschlussMitBericht />
       ) : (
         <Platzhalter titel="" />
       )}

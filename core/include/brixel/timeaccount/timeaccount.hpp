@@ -237,7 +237,13 @@ const ResetUmfang* resetUmfang(std::string_view key);
 std::string resetFehler(const std::vector<std::string>& scopes, std::string_view cutoff);
 // The confirmation field enables the action.
 bool resetBestaetigt(std::string_view typed);
+using ResetAnzahlen = std::vector<std::pair<std::string, long long>>;
+// "12 Stunden, 3 Abwesenheiten" (unknown keys left out).
+std::string resetAnzahlen(const ResetAnzahlen& counts);
 // "In den Papierkorb gelegt: 12 Stunden, 3 Abwesenheiten." + the undo hint.
-std::string resetErgebnisText(const std::vector<std::pair<std::string, long long>>& counts);
+std::string resetErgebnisText(const ResetAnzahlen& counts);
+// The undo's answer: "Die Daten sind wieder da." only when nothing was purged meanwhile, else
+// what came back and what the trash purge had already removed.
+std::string undoErgebnisText(const ResetAnzahlen& restored, const ResetAnzahlen& purged);
 
 }  // namespace brixel::timeaccount
