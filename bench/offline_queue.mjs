@@ -3,74 +3,16 @@
 // connection returns (Chromium, the built app). Prints items per second of both, their ratio and
 // the storage the queued items take; fails when rows are missing or doubled.
 // Usage: node bench/offline_queue.mjs [server binary]   env BRIXEL_BENCH_QUEUE (1000)
-import { spawn, execFileSync } from 'node:child_process';
 import { randomUUID } from 'node:crypto';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { createServer } from 'node:net';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from '@playwright/test';
-import { createClient } from '@supabase/supabase-js';
-import ws from 'ws';
+import { benchAdmin, benchPage, benchServer } from './chromium_tools.mjs';
 
-const root = fileURLToPath(new URL('..', import.meta.url));
-const binary = process.argv[2] ?? process.env.BRIXEL_SERVER_BIN ?? join(root, 'build/native/server/brixel-server');
 const N = Number(process.env.BRIXEL_BENCH_QUEUE ?? 1000);
-const PASSWORD = 'Tanne-Ziegel-Regen7';
-
-const port = await new Promise((resolve) => {
-  const probe = createServer().listen(0, '127.0.0.1', () => {
-    const p = probe.address().port;
-    probe.close(() => resolve(p));
-  });
-});
-const dataDir = mkdtempSync(join(tmpdir(), 'brixel-queue-bench-'));
-const url = `http://127.0.0.1:${port}`;
-const server = spawn(binary, ['--data-dir', dataDir, '--port', String(port), '--address', '127.0.0.1', '--public-url', url,
-  '--app-dir', join(root, 'build/app')], { stdio: ['ignore', 'ignore', 'pipe'] });
-let serverLog = '';
-server.stderr.on('data', (c) => { serverLog += c; });
-let browser;
-const done = async (code) => {
-  await browser?.close();
-  server.kill('SIGTERM');
-  rmSync(dataDir, { recursive: true, force: true });
-  process.exit(code);
-};
-const fail = async (why) => { console.error(`[bench] FEHLER: ${why}`); await done(1); };
-
-for (let i = 0; ; i++) {
-  try { if ((await fetch(`${url}/health`)).ok) break; } catch { /* starting */ }
-  if (i > 400) { console.error(serverLog); await done(1); }
-  await new Promise((r) => setTimeout(r, 50));
-}
-
-// An admin with a business: signed up, confirmed in the database, business founded.
-const config = await (await fetch(`${url}/app-config.json`)).json();
-const client = createClient(config.supabaseUrl || url, config.publishableKey, {
-  auth: { persistSession: false, autoRefreshToken: false }, realtime: { transport: ws },
-});
-const email = `queue-${Date.now()}@bench.test`;
-if ((await client.auth.signUp({ email, password: PASSWORD, options: { data: { name: 'Bench', termsAcceptedAt: new Date().toISOString() } } })).error)
-  await fail('Registrierung');
-execFileSync('sqlite3', [join(dataDir, 'brixel.db'), `UPDATE auth_users SET email_confirmed_at = '2026-01-01T00:00:00+00:00' WHERE email = '${email}';`]);
-const signedIn = await client.auth.signInWithPassword({ email, password: PASSWORD });
-if (signedIn.error) await fail(`Anmeldung: ${signedIn.error.message}`);
-const user = signedIn.data.user.id;
-const org = (await client.rpc('create_org_for_admin', { p_org_name: 'Bench', p_user_name: 'Bench' })).data;
+const run = await benchServer();
+const { fail, done } = run;
+const { config, client, email, user, org } = await benchAdmin(run, 'queue');
 const project = randomUUID();
 if ((await client.rpc('create_project', { p_project: { id: project, name: 'Bench' } })).error) await fail('Projekt');
-
-browser = await chromium.launch({ executablePath: process.env.CHROMIUM_PATH ?? '/usr/bin/chromium',
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'] });
-const context = await browser.newContext();
-const page = await context.newPage();
-await page.goto(`${url}/login`);
-await page.getByLabel('E-Mail Adresse').fill(email);
-await page.getByLabel('Passwort', { exact: true }).fill(PASSWORD);
-await page.getByRole('button', { name: 'Anmelden' }).click();
-await page.locator('[data-testid="operations-face"], [data-testid="go-face"], [data-testid="einladungscode"]').first().waitFor({ timeout: 30_000 });
+const { context, page } = await benchPage(run, email);
 
 const row = (i, art) => ({ id: randomUUID(), organization_id: org, project_id: project, text: `${art} ${i}`, done: false });
 const direct = Array.from({ length: N }, (_, i) => row(i, 'direkt'));

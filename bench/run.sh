@@ -293,6 +293,8 @@ HUB_RATIO=$(awk -v a="$hub_wasm_ms" -v b="$hub_native_ms" 'BEGIN { printf "%.2f"
 } >"$OUT/summary.txt"
 # The offline queue's replay in Chromium against a server of its own (SQLite).
 node "$ROOT/bench/offline_queue.mjs" "$SERVER_BIN" >>"$OUT/summary.txt" || fail "Offline-Warteschlange"
+# The hub list's first render in Chromium, 2000 against 200 projects (same server setup).
+node "$ROOT/bench/hub_render.mjs" "$SERVER_BIN" >>"$OUT/summary.txt" || fail "Projekt-Hub-Darstellung"
 echo
 cat "$OUT/summary.txt"
 say "Zusammenfassung: $OUT/summary.txt"

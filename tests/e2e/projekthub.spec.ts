@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { bestaetigenUndAnmelden, neueAdresse, registriereAdmin, screenshot } from './support';
+import { bestaetigenUndAnmelden, jsClient, mitgliedAngemeldet, neueAdresse, PASSWORT, registriereAdmin, screenshot } from './support';
 
 const BUERO = { width: 1280, height: 800 };
 
@@ -21,6 +21,7 @@ test('the office works the hub: create, filter, group, kanban, duplicate and a s
   const page = await (await browser.newContext({ viewport: BUERO })).newPage();
   await registriereAdmin(baseURL!, chef.email, chef.name, 'Zimmerei Hub');
   await bestaetigenUndAnmelden(page, chef.email);
+  const code = (await page.getByTestId('einladungscode').textContent())!;
   await page.getByRole('button', { name: 'Zur App →' }).click();
   await expect(page.getByTestId('operations-face')).toBeVisible();
 
@@ -74,4 +75,26 @@ test('the office works the hub: create, filter, group, kanban, duplicate and a s
   await meldung.getByRole('button', { name: 'OK' }).click();
   await expect(zeile(page, 'Dach Meier (Kopie)')).toBeVisible();
   await expect(zeile(page, 'Dach Meier (Kopie)')).toContainText('Aktiv');
+
+  // The field face filters the exact folder, not the ones below it, and keeps its own views.
+  const chefClient = await jsClient(baseURL!);
+  await chefClient.auth.signInWithPassword({ email: chef.email, password: PASSWORT });
+  const { data: projekte } = await chefClient.from('projects').select('id, name, organization_id').in('name', ['Dach Meier', 'Carport Meier']);
+  const org = projekte![0].organization_id as string;
+  const neubau = await chefClient.from('project_folders').insert({ organization_id: org, name: 'Neubau' }).select('id').single();
+  const nord = await chefClient.from('project_folders').insert({ organization_id: org, name: 'Nord', parent_id: neubau.data!.id }).select('id').single();
+  for (const p of projekte!)
+    await chefClient.from('projects').update({ folder_id: p.name === 'Dach Meier' ? neubau.data!.id : nord.data!.id }).eq('id', p.id);
+  const { page: feld } = await mitgliedAngemeldet(browser, baseURL!, 'hub-feld', 'Fritz Feld', code);
+  await feld.getByRole('navigation', { name: 'Go' }).getByRole('link', { name: 'Projekte' }).click();
+  await feld.getByLabel('Ordner').selectOption({ label: 'Neubau' });
+  await expect(feld.getByTestId('projekt-zeile')).toHaveText([/Dach Meier/]);
+  await feld.getByRole('button', { name: 'Ansicht speichern' }).click();
+  await feld.getByRole('dialog', { name: 'Ansicht speichern' }).getByLabel('Name').fill('Neubau');
+  await feld.getByRole('dialog', { name: 'Ansicht speichern' }).getByRole('button', { name: 'Speichern' }).click();
+  await feld.reload();
+  await expect(feld.getByTestId('projekt-zeile')).toHaveCount(4);
+  await feld.getByRole('group', { name: 'Gespeicherte Ansichten' }).getByRole('button', { name: 'Neubau', exact: true }).click();
+  await expect(feld.getByTestId('projekt-zeile')).toHaveText([/Dach Meier/]);
+  expect(await feld.evaluate((o) => localStorage.getItem(`go_smart_views_${o}`), org)).toContain('"projectFilter":"alle"');
 });

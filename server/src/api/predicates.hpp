@@ -17,6 +17,18 @@ inline std::string in_same_org(const std::string& column, const std::string& tab
          column + " AND same_org_row.organization_id = {t}.organization_id))";
 }
 
+// `column` is null or names a row of `table` that the caller reads under `table_rows`, that
+// table's read predicate: a hidden row hides the rows that hang on it. `table_rows` must not
+// itself name `table` as a parent.
+inline std::string parent_visible(const std::string& column, const std::string& table, const std::string& table_rows) {
+  const std::string alias = "visible_" + table;
+  std::string rows = table_rows;
+  for (auto at = rows.find("{t}"); at != std::string::npos; at = rows.find("{t}", at + alias.size()))
+    rows.replace(at, 3, alias);
+  return "({t}." + column + " IS NULL OR EXISTS (SELECT 1 FROM " + table + " " + alias + " WHERE " + alias +
+         ".id = {t}." + column + " AND " + rows + "))";
+}
+
 // A column read as NULL unless `condition` holds.
 inline std::string masked(const std::string& column, const std::string& condition) {
   return "CASE WHEN " + condition + " THEN {t}." + column + " END";

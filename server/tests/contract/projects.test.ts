@@ -81,11 +81,16 @@ describe('create_project', () => {
       },
     });
     expect(error).toBeNull();
-    expect(data).toMatchObject({
+    // A draft is the admins': its member creator gets no row back, the admins read it.
+    expect(data).toBeNull();
+    const stored = await b.owner.client.from('projects').select('*').eq('id', id).single();
+    expect(stored.data).toMatchObject({
       id, organization_id: b.org, created_by: b.member.id, name: 'Carport Huber', client: 'Huber', status: 'entwurf',
       folder_id: folder.data!.id, planned_hours: 40, area_m2: 32.5, progress: 0, is_system_default: false, deleted_at: null,
     });
-    expect(Date.parse((data as { updated_at: string }).updated_at)).toBeGreaterThan(Date.now() - 60_000);
+    expect(Date.parse((stored.data as { updated_at: string }).updated_at)).toBeGreaterThan(Date.now() - 60_000);
+    const active = await b.member.client.rpc('create_project', { p_project: { name: 'Aktiv', folder_id: folder.data!.id } });
+    expect(active.data).toMatchObject({ name: 'Aktiv', status: 'aktiv', created_by: b.member.id, folder_id: folder.data!.id });
   });
 
   test('answers a replayed creation with the stored row and refuses a taken id otherwise', async () => {

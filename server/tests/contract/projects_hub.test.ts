@@ -3,7 +3,7 @@ import { randomUUID } from 'node:crypto';
 import { listen } from './support/realtime';
 import { startServer, type RunningServer } from './support/server';
 import type { SeededUser } from './support/seed';
-import { gruendeBetrieb, neuesProjekt, setMemberPermissions, setStatus } from './support/projects';
+import { gruendeBetrieb, neuesProjekt, setMemberPermissions, setStatus, type Betrieb } from './support/projects';
 
 // The hub's guarantees on the server: drafts stay the admins', a copy comes whole or not at
 // all, and a bulk change answers per project.
@@ -31,7 +31,7 @@ describe('draft projects', () => {
         (seen) => (seen ? [{ name: 'Geheimer Entwurf' }] : [])],
       ['by name search', (u) => u.client.from('projects').select('id').ilike('name', 'geheimer entwurf'), (seen) => (seen ? [{ id: draft }] : [])],
       ['as an embed', (u) => u.client.from('project_todos').select('text, projects(name)').eq('project_id', draft),
-        (seen) => [{ text: 'Plan', projects: seen ? { name: 'Geheimer Entwurf' } : null }]],
+        (seen) => (seen ? [{ text: 'Plan', projects: { name: 'Geheimer Entwurf' } }] : [])],
       ['with its lists embedded', (u) => u.client.from('projects').select('id, project_todos(text)').in('id', [draft, open]).order('name'),
         (seen) => [...(seen ? [{ id: draft, project_todos: [{ text: 'Plan' }] }] : []), { id: open, project_todos: [] }]],
     ];
@@ -65,6 +65,102 @@ describe('draft projects', () => {
     await admin.next((e) => e.new?.id === marker);
     expect(feed.events.map((e) => e.new?.id)).toEqual([marker]);
     expect(new Set(admin.events.map((e) => e.new?.id))).toEqual(new Set([becoming, draft, marker]));
+  });
+});
+
+describe('rows of draft projects', () => {
+  // A project the team worked on becomes a draft: every row hanging on it goes with it.
+  async function entwurfMitZeilen(b: Betrieb) {
+    const draft = await neuesProjekt(b.owner, { name: 'Wird Entwurf' });
+    const open = await neuesProjekt(b.owner, { name: 'Bleibt offen' });
+    const tag = await b.owner.client.from('project_tags').insert({ organization_id: b.org, name: 'Prio hoch' }).select('id').single();
+    const rows: Array<[string, Record<string, unknown>]> = [
+      ['project_milestones', { title: 'Richtfest' }],
+      ['project_todos', { text: 'Plan' }],
+      ['project_materials', { title: 'Latten' }],
+      ['project_notes', { text: 'Schlüssel' }],
+      ['project_wood_items', { baumart: 'Fichte' }],
+      ['project_hints', { text: 'Hund' }],
+      ['project_photos', { storage_path: 'a/b.jpg' }],
+      ['project_protocol', { type: 'notiz', text: 'Tag 1' }],
+      ['project_tag_assignments', { tag_id: tag.data!.id }],
+      ['project_assignments', { user_id: b.member.id, from_date: '2026-03-02', to_date: '2026-03-06' }],
+      ['rapport_categories', { name: 'Regie' }],
+      ['project_status_reports', { status: 'fertig' }],
+    ];
+    for (const project of [draft, open]) {
+      let milestone: string | undefined;
+      for (const [table, row] of rows) {
+        const extra = table === 'project_materials' ? { milestone_id: milestone } : {};
+        const { data, error } = await b.owner.client.from(table).insert({ ...row, ...extra, organization_id: b.org, project_id: project })
+          .select('id').single();
+        expect(error, table).toBeNull();
+        if (table === 'project_milestones') milestone = data!.id as string;
+      }
+    }
+    for (const user of [b.admin, b.operator, b.polier, b.member])
+      for (const project of [draft, open])
+        expect((await user.client.from('user_pinned_projects').insert({ organization_id: b.org, user_id: user.id, project_id: project })).error).toBeNull();
+    expect((await b.owner.client.rpc('set_project_status', { p_project_id: draft, p_status: 'entwurf' })).error).toBeNull();
+    return { draft, open, tag: tag.data!.id as string, tables: [...rows.map(([table]) => table), 'user_pinned_projects'] };
+  }
+
+  test('are read by admins only, by filter, count, or-tree, embed and as written rows', async () => {
+    const b = await gruendeBetrieb(server, 'Zimmerei Kinder');
+    const { draft, open, tag, tables } = await entwurfMitZeilen(b);
+    for (const [who, user, seen] of [['admin', b.admin, true], ['operator', b.operator, true], ['polier', b.polier, false],
+      ['member', b.member, false]] as const) {
+      for (const table of tables) {
+        const byProject = await user.client.from(table).select('project_id').eq('project_id', draft);
+        expect(byProject.data?.length, `${who} ${table} by project`).toBe(seen ? 1 : 0);
+        const { count } = await user.client.from(table).select('*', { count: 'exact', head: true }).in('project_id', [draft, open]);
+        expect(count, `${who} ${table} count`).toBe(seen ? 2 : 1);
+        const either = await user.client.from(table).select('project_id').or(`project_id.eq.${draft},project_id.eq.${open}`);
+        expect(either.data?.map((r) => r.project_id).sort(), `${who} ${table} or`).toEqual(seen ? [draft, open].sort() : [open]);
+      }
+      const embedded = await user.client.from('project_tags').select('project_tag_assignments(project_id)').eq('id', tag).single();
+      expect(embedded.data?.project_tag_assignments?.map((a) => a.project_id).sort(), `${who} embed`)
+        .toEqual(seen ? [draft, open].sort() : [open]);
+      const milestones = await user.client.from('project_materials').select('title, project_milestones(title)').eq('project_id', draft);
+      expect(milestones.data, `${who} embedded parent`).toEqual(seen ? [{ title: 'Latten', project_milestones: { title: 'Richtfest' } }] : []);
+    }
+    // Writes meet no hidden row and set no reference to a hidden project.
+    for (const [who, user, seen] of [['polier', b.polier, false], ['member', b.member, false], ['admin', b.admin, true]] as const) {
+      const changed = await user.client.from('project_todos').update({ done: true }).eq('project_id', draft).select('id');
+      expect(changed.data?.length ?? 0, `${who} update`).toBe(seen ? 1 : 0);
+      const added = await user.client.from('project_todos').insert({ organization_id: b.org, project_id: draft, text: who });
+      expect(added.error?.code ?? null, `${who} insert`).toBe(seen ? null : '42501');
+    }
+  });
+
+  test('reach no member through the change feed', async () => {
+    const b = await gruendeBetrieb(server, 'Zimmerei Kinder Live');
+    const { draft, open } = await entwurfMitZeilen(b);
+    const feed = await listen(b.member, 'project_todos', `organization_id=eq.${b.org}`);
+    const admin = await listen(b.admin, 'project_todos', `organization_id=eq.${b.org}`);
+    for (const project of [draft, open])
+      expect((await b.owner.client.from('project_todos').update({ done: true }).eq('project_id', project)).error).toBeNull();
+    await feed.next((e) => e.new?.project_id === open);
+    await admin.next((e) => e.new?.project_id === open);
+    expect(feed.events.map((e) => e.new?.project_id)).toEqual([open]);
+    expect(admin.events.map((e) => e.new?.project_id)).toEqual([draft, open]);
+  });
+
+  test('creating or moving into a draft answers the row only to admins', async () => {
+    const b = await gruendeBetrieb(server, 'Zimmerei Anlage Entwurf');
+    for (const [who, user, seen] of [['admin', b.admin, true], ['polier', b.polier, false], ['member', b.member, false]] as const) {
+      const id = randomUUID();
+      const created = await user.client.rpc('create_project', { p_project: { id, name: `Entwurf ${who}`, status: 'entwurf' } });
+      expect(created.error, who).toBeNull();
+      expect((created.data as { id?: string } | null)?.id ?? null, `${who} created`).toBe(seen ? id : null);
+      const replay = await user.client.rpc('create_project', { p_project: { id, name: `Entwurf ${who}`, status: 'entwurf' } });
+      expect((replay.data as { id?: string } | null)?.id ?? null, `${who} replay`).toBe(seen ? id : null);
+      const template = await user.client.rpc('apply_project_template', { p_project_id: id, p_template_id: randomUUID() });
+      expect(template.error?.message, `${who} template`).toBe(seen ? 'Die Vorlage wurde nicht gefunden.' : NICHT_GEFUNDEN);
+    }
+    const active = await neuesProjekt(b.owner, { name: 'Bald Entwurf' });
+    const moved = await b.polier.client.rpc('set_project_status', { p_project_id: active, p_status: 'entwurf' });
+    expect([moved.error, moved.data]).toEqual([null, null]);
   });
 });
 

@@ -10,6 +10,8 @@ import { useProjects } from '../store/ProjectProvider';
 import type { Project } from '../store/typen';
 import { VorlageAnwenden } from '../vorlagen/VorlageAnwenden';
 import { ProjektBearbeiten } from './ProjektBearbeiten';
+import { RapportKategorien } from './RapportKategorien';
+import { StandardMaschinen } from './StandardMaschinen';
 
 function Angabe({ label, wert }: { label: string; wert: string }) {
   if (!wert) return null;
@@ -21,8 +23,8 @@ function Angabe({ label, wert }: { label: string; wert: string }) {
   );
 }
 
-// The overview tab: the project's data, status moves, folder, tags and template; for the general
-// project only what it holds.
+// The overview tab: the project's data, status moves, folder, tags, default machines, report
+// categories and template; for the general project only what it holds.
 export function Uebersicht({
   project,
   rechte,
@@ -39,7 +41,7 @@ export function Uebersicht({
   statusAktionen: readonly StatusAktion[];
   statusErlaubt(ziel: string): boolean;
   onStatus(ziel: string): void;
-  /** Admins and poliers apply templates. */
+  /** Admins and poliers: apply templates, keep report categories. */
   vorlagen: boolean;
   orgId: string;
 }) {
@@ -96,6 +98,8 @@ export function Uebersicht({
           </Feld>
           <p className="abschnitt-titel">Tags</p>
           <TagZuordnung projectId={project.id} darf={!!rechte.can_assign_tags} gesperrt={nurLesen} />
+          <StandardMaschinen project={project} orgId={orgId} darf={!!rechte.can_edit_project && !nurLesen} />
+          <RapportKategorien projectId={project.id} orgId={orgId} anlegen={!nurLesen} verwalten={vorlagen && !nurLesen} />
         </>
       )}
       {vorlagen && !nurLesen && !allgemein && <VorlageAnwenden projectId={project.id} orgId={orgId} />}

@@ -12,6 +12,7 @@ import { TagZuordnung } from '../ordnung/TagZuordnung';
 import { useProjects } from '../store/ProjectProvider';
 import type { Project, ProjectTag } from '../store/typen';
 import { ladeAnsichten, speichereAnsichten, type GespeicherteAnsicht } from './ansichten';
+import { AnsichtenLeiste } from './AnsichtenLeiste';
 import { hubEingabe, hubProjekte } from './hubEingabe';
 import { aendereStatus, dupliziere, verschiebe } from './hubOperationen';
 import { HubZeile } from './HubZeile';
@@ -58,7 +59,7 @@ export function HubListe({
   const [dialog, setDialog] = useState<{ art: 'tags' | 'ordner'; project: Project } | 'ansicht' | null>(null);
   const [ansichten, setAnsichten] = useState<GespeicherteAnsicht[]>([]);
   useEffect(() => {
-    if (orgId) void ladeAnsichten(orgId).then(setAnsichten);
+    if (orgId) void ladeAnsichten('office', orgId).then(setAnsichten);
   }, [orgId]);
 
   const projekte = useMemo(() => hubProjekte(store.projects, store.tagAssignments), [store.projects, store.tagAssignments]);
@@ -134,7 +135,7 @@ export function HubListe({
   };
   const ansichtenAendern = (neu: GespeicherteAnsicht[]) => {
     setAnsichten(neu);
-    void speichereAnsichten(orgId, neu);
+    void speichereAnsichten('office', orgId, neu);
   };
 
   if (!store.loaded) return <Spinner />;
@@ -190,20 +191,7 @@ export function HubListe({
           Ansicht speichern
         </Knopf>
       </div>
-      {ansichten.length > 0 && (
-        <div className="filter-chips" role="group" aria-label="Gespeicherte Ansichten">
-          {ansichten.map((a) => (
-            <span key={a.id} className="ansicht-chip">
-              <button className="filter-chip" onClick={() => anwenden(a)}>
-                {a.name}
-              </button>
-              <button className="symbol-knopf" aria-label={`Ansicht ${a.name} löschen`} onClick={() => ansichtenAendern(ansichten.filter((x) => x.id !== a.id))}>
-                ×
-              </button>
-            </span>
-          ))}
-        </div>
-      )}
+      <AnsichtenLeiste ansichten={ansichten} onAnwenden={anwenden} onAendern={ansichtenAendern} />
       {markiert && (
         <SammelLeiste
           anzahl={markiert.size}

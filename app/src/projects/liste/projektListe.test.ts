@@ -1,6 +1,9 @@
-import { describe, expect, test } from 'vitest';
+import { beforeAll, describe, expect, test } from 'vitest';
+import { loadCore } from '../../core/loader';
 import type { Project, ProjectFolder } from '../store/typen';
-import { filtereProjekte, ordnerBaum, sichtbareStatus, statusZahlen, zeigeAllgemein, type ListenFilter } from './projektListe';
+import { ordnerBaum, projektListe, sichtbareStatus, zeigeAllgemein, type ListenFilter } from './projektListe';
+
+beforeAll(loadCore);
 
 const p = (id: string, extra: Partial<Project> = {}) =>
   ({ id, name: id, client: '', address: '', status: 'aktiv', is_system_default: false, folder_id: null, createdAt: 0, ...extra }) as Project;
@@ -17,8 +20,15 @@ const projekte = [
   p('fertig', { status: 'abgeschlossen', folder_id: 'dach' }),
 ];
 const alle: ListenFilter = { sichtbar: ['entwurf', 'aktiv', 'abgeschlossen', 'archiviert'], status: 'alle', suche: '', ordnerId: null, unterordner: false };
+const liste = (filter: Partial<ListenFilter>, pins: string[] = [], tagsJe = new Map<string, string[]>()) =>
+  projektListe(projekte, { ...alle, ...filter }, {
+    folders,
+    pinnedProjectIds: pins,
+    tagAssignments: [...tagsJe].flatMap(([project_id, tags]) => tags.map((tag_id) => ({ id: `${project_id}:${tag_id}`, project_id, tag_id }))),
+    istAdmin: true,
+  });
 const ids = (filter: Partial<ListenFilter>, pins: string[] = [], tagsJe?: Map<string, string[]>) =>
-  filtereProjekte(projekte, { ...alle, ...filter }, { folders, pinnedProjectIds: pins, tagsJe }).map((x) => x.id);
+  liste(filter, pins, tagsJe).projekte.map((x) => x.id);
 
 describe('project lists', () => {
   test.each([
@@ -48,7 +58,7 @@ describe('project lists', () => {
     expect(sichtbareStatus('go', rechte, false)).toEqual(['aktiv', 'abgeschlossen']);
     expect(sichtbareStatus('office', rechte, false)).toEqual(['aktiv', 'abgeschlossen', 'archiviert']);
     expect(sichtbareStatus('office', rechte, true)).toContain('entwurf');
-    expect(statusZahlen(projekte, ['aktiv', 'abgeschlossen'])).toEqual({ aktiv: 4, abgeschlossen: 1 });
+    expect(liste({ sichtbar: ['aktiv', 'abgeschlossen'] }).zahlen).toEqual({ aktiv: 4, abgeschlossen: 1 });
   });
 
   test('the general card shows only while nothing narrows the list but the active status', () => {

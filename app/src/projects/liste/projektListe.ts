@@ -1,6 +1,8 @@
 // Which projects a list shows, in which order, and the counts of its status chips.
 import type { Rechte } from '../../core/permissions';
-import type { Project, ProjectFolder } from '../store/typen';
+import { hubListe } from '../../core/projecthub';
+import { hubEingabe, hubProjekte } from '../hub/hubEingabe';
+import type { Project, ProjectFolder, TagAssignment } from '../store/typen';
 
 export const STATUS_REIHE = ['entwurf', 'aktiv', 'abgeschlossen', 'archiviert'] as const;
 
@@ -11,20 +13,6 @@ export const STATUS_REIHE = ['entwurf', 'aktiv', 'abgeschlossen', 'archiviert'] 
 export function sichtbareStatus(art: 'go' | 'office', rechte: Rechte, istAdmin: boolean): string[] {
   if (art === 'office') return STATUS_REIHE.filter((s) => s !== 'entwurf' || istAdmin);
   return STATUS_REIHE.filter((s) => rechte[`see_${s}`] === true);
-}
-
-/** The folder and every folder below it. */
-export function ordnerMitUnterordnern(folders: readonly ProjectFolder[], id: string): Set<string> {
-  const ids = new Set([id]);
-  for (let gewachsen = true; gewachsen; ) {
-    gewachsen = false;
-    for (const f of folders)
-      if (f.parent_id && ids.has(f.parent_id) && !ids.has(f.id)) {
-        ids.add(f.id);
-        gewachsen = true;
-      }
-  }
-  return ids;
 }
 
 /** Folders depth-first, siblings by position, each with its depth; orphans count as top level. */
@@ -63,37 +51,37 @@ export interface ListenFilter {
 export interface ListenKontext {
   folders: readonly ProjectFolder[];
   pinnedProjectIds: readonly string[];
-  /** Tag ids per project. */
-  tagsJe?: ReadonlyMap<string, readonly string[]>;
+  tagAssignments?: readonly TagAssignment[];
+  istAdmin: boolean;
 }
 
-const zuletzt = (p: Project) => p.updatedAt ?? p.createdAt;
+export interface ProjektListe {
+  /** Filtered, pinned first, then the latest change first. */
+  projekte: Project[];
+  /** Count per visible status under search and folder. */
+  zahlen: Record<string, number>;
+}
 
-/** The projects of a list: no pseudo-project, filtered, pinned first, then the latest change first. */
-export function filtereProjekte(projects: readonly Project[], f: ListenFilter, k: ListenKontext): Project[] {
+/** A list on core's rules (no pseudo-project, drafts for admins), narrowed to the visible statuses. */
+export function projektListe(projects: readonly Project[], f: ListenFilter, k: ListenKontext): ProjektListe {
+  const liste = hubListe(
+    hubEingabe(hubProjekte(projects, k.tagAssignments ?? []), k.folders, [], k.pinnedProjectIds, {
+      office: f.unterordner,
+      isAdmin: k.istAdmin,
+      status: f.status,
+      search: f.suche,
+      tagIds: [...(f.tagIds ?? [])],
+      folderId: f.ordnerId,
+      sortBy: 'aktualisiert',
+      groupBy: 'keine',
+    }),
+  );
   const sichtbar = new Set(f.sichtbar);
-  const suche = f.suche.trim().toLocaleLowerCase('de');
-  const ordner = f.ordnerId ? (f.unterordner ? ordnerMitUnterordnern(k.folders, f.ordnerId) : new Set([f.ordnerId])) : null;
-  const tags = f.tagIds && f.tagIds.length > 0 ? new Set(f.tagIds) : null;
-  const pins = new Set(k.pinnedProjectIds);
-  return projects
-    .filter(
-      (p) =>
-        !p.is_system_default &&
-        sichtbar.has(p.status) &&
-        (f.status === 'alle' || p.status === f.status) &&
-        (!suche || [p.name, p.client, p.address].some((t) => t.toLocaleLowerCase('de').includes(suche))) &&
-        (!ordner || (p.folder_id !== null && ordner.has(p.folder_id))) &&
-        (!tags || (k.tagsJe?.get(p.id) ?? []).some((t) => tags.has(t))),
-    )
-    .sort((a, b) => Number(pins.has(b.id)) - Number(pins.has(a.id)) || zuletzt(b) - zuletzt(a));
-}
-
-/** Count per visible status, pseudo-project left out. */
-export function statusZahlen(projects: readonly Project[], sichtbar: readonly string[]): Record<string, number> {
-  const zahlen: Record<string, number> = Object.fromEntries(sichtbar.map((s) => [s, 0]));
-  for (const p of projects) if (!p.is_system_default && p.status in zahlen) zahlen[p.status]++;
-  return zahlen;
+  const nachId = new Map(projects.map((p) => [p.id, p]));
+  return {
+    projekte: liste.ids.flatMap((id) => nachId.get(id) ?? []).filter((p) => sichtbar.has(p.status)),
+    zahlen: Object.fromEntries(f.sichtbar.map((s) => [s, liste.statusCounts[s] ?? 0])),
+  };
 }
 
 /** The "Allgemein" card stands above the list while nothing narrows it but the active status. */

@@ -5,10 +5,20 @@ import { Eingabe, Fenster, Icon, Knopf } from '../../ui';
 import { NamenDialog } from '../gemeinsam/NamenDialog';
 import { useProjects } from '../store/ProjectProvider';
 
-function Farbwahl({ wert, onChange, name }: { wert: string; onChange(farbe: string): void; name: string }) {
+export function Farbwahl({
+  wert,
+  onChange,
+  name,
+  farben = TAG_COLORS,
+}: {
+  wert: string;
+  onChange(farbe: string): void;
+  name: string;
+  farben?: readonly string[];
+}) {
   return (
     <span className="farbwahl" role="radiogroup" aria-label={`Farbe von ${name}`}>
-      {TAG_COLORS.map((c) => (
+      {farben.map((c) => (
         <button
           key={c}
           role="radio"

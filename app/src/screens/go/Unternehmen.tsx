@@ -3,25 +3,22 @@ import { useNavigate } from 'react-router';
 import { GoKopf } from '../../frame/faces/GoKopf';
 import { useProjektDarf } from '../../projects/gemeinsam/rechte';
 import { NeuesProjekt } from '../../projects/liste/NeuesProjekt';
-import { ProjektUebersicht } from '../../projects/liste/ProjektUebersicht';
-import { OrdnerAuswahl } from '../../projects/ordnung/OrdnerAuswahl';
+import { GoProjektListe } from '../../projects/liste/GoProjektListe';
 import { useProjects } from '../../projects/store/ProjectProvider';
 
 const pfad = (id: string) => `/go/unternehmen/${id}`;
 
 // Go "Projekte": the projects of the business, filtered by the member's rights.
 export function Unternehmen() {
-  const { folders, refreshProjects } = useProjects();
+  const { refreshProjects } = useProjects();
   const darf = useProjektDarf();
   const navigate = useNavigate();
-  const [ordner, setOrdner] = useState<string | null>(null);
   const [neu, setNeu] = useState(false);
   return (
     <>
       <GoKopf titel="Projekte" onRefresh={() => void refreshProjects()} onAdd={darf.anlegen ? () => setNeu(true) : undefined} />
       <div className="go-seite">
-        {folders.length > 0 && <OrdnerAuswahl folders={folders} wert={ordner} leer="Alle Ordner" onChange={setOrdner} aria-label="Ordner" />}
-        <ProjektUebersicht art="go" ordnerId={ordner} pfad={pfad} />
+        <GoProjektListe pfad={pfad} />
       </div>
       {neu && <NeuesProjekt art="go" onClose={() => setNeu(false)} onCreated={(id) => void navigate(pfad(id))} />}
     </>

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "product/area.hpp"
@@ -15,6 +16,10 @@ void add_policies(api::PolicySet& all);
 void register_procedures(rpc::Registry& registry);
 // Duplicating and the bulk status and folder changes of the hub.
 void register_hub_procedures(rpc::Registry& registry);
+
+// Read predicate for rows of other areas that hang on a project by `column`: the project is
+// null or one the caller reads (drafts are the admins').
+std::string project_visible(const std::string& column);
 
 // The client's contact columns and the member right that shows each; without it the column
 // reads as null.

@@ -15,8 +15,10 @@ const std::string own_parent =
     "(:only_own_projects = 0 OR EXISTS (SELECT 1 FROM projects own_p WHERE own_p.id = {t}.project_id AND "
     "own_p.created_by = :uid))";
 const std::string project_in_org = in_same_org("project_id", "projects");
-// Drafts are the admins' alone: no other caller reads or writes them on any path.
-const std::string draft_visible = "({t}.status <> 'entwurf' OR " + is_admin + ")";
+// Drafts are the admins' alone: no other caller reads or writes them, nor the rows that hang
+// on them, on any path.
+const std::string project_rows = in_org + " AND ({t}.status <> 'entwurf' OR " + is_admin + ")";
+const std::string child_rows = in_org + " AND " + project_visible("project_id");
 // No folder is its own ancestor: walking up from the row's parent never reaches the row.
 const std::string no_folder_cycle =
     "NOT EXISTS (WITH RECURSIVE up(id) AS (SELECT {t}.parent_id UNION SELECT f.parent_id FROM project_folders f "
@@ -54,7 +56,7 @@ void add_projects(api::PolicySet& all) {
   std::set<std::string> everything = fields;
   everything.insert(archive.begin(), archive.end());
   everything.insert({"folder_id", "deleted_at"});
-  const std::string visible = in_org + " AND " + draft_visible;
+  const std::string& visible = project_rows;
   auto with_right = [&](const std::string& right) { return visible + " AND :" + right + " = 1 AND " + own_project; };
 
   Policy projects = table_policy("projects");
@@ -96,7 +98,7 @@ void add_child_lists(api::PolicySet& all) {
        {"baumart", "sorte", "gueteklasse", "staerke_cm", "laenge_m", "stueckzahl", "festmeter", "note"}}};
   for (const auto& [table, write, columns] : lists) {
     Policy list = table_policy(table);
-    list.select = in_org;
+    list.select = child_rows;
     list.insert_check = write + " AND " + project_in_org;
     list.updates = {{write, columns}};
     list.update_check = in_org + " AND " + project_in_org;
@@ -122,7 +124,7 @@ void add_soft_deleted(api::PolicySet& all) {
        {"title", "type", "date", "done", "completed_at", "note", "deleted_at"}}};
   for (const auto& [table, write, columns] : kept) {
     Policy policy = table_policy(table);
-    policy.select = in_org;
+    policy.select = child_rows;
     policy.insert_check = write + " AND " + project_in_org;
     policy.updates = {{write, columns}};
     policy.update_check = in_org + " AND " + project_in_org;
@@ -147,7 +149,7 @@ void add_hierarchy(api::PolicySet& all) {
 
   const std::string tagging = in_org + " AND :can_assign_tags = 1 AND " + own_parent;
   Policy assigned = table_policy("project_tag_assignments");
-  assigned.select = in_org;
+  assigned.select = child_rows;
   assigned.insert_check = tagging + " AND " + project_in_org + " AND " + in_same_org("tag_id", "project_tags");
   assigned.delete_using = tagging;
   assigned.server_columns.insert = {{"created_at", Source::now}};
@@ -156,7 +158,7 @@ void add_hierarchy(api::PolicySet& all) {
   // Pins are the person's own; pinning again changes nothing.
   const std::string own_pin = in_org + " AND {t}.user_id = :uid";
   Policy pins = table_policy("user_pinned_projects");
-  pins.select = own_pin;
+  pins.select = own_pin + " AND " + project_visible("project_id");
   pins.insert_check = own_pin + " AND " + project_in_org;
   pins.updates = {{own_pin, {}}};
   pins.update_check = own_pin;
@@ -182,7 +184,7 @@ void add_planning(api::PolicySet& all) {
   all.add(named_list("template_categories"));
 
   Policy assignments = table_policy("project_assignments");
-  assignments.select = in_org;
+  assignments.select = child_rows;
   assignments.insert_check = managed + " AND " + project_in_org + " AND " + in_same_org("user_id", "profiles");
   assignments.updates = {{managed, {"project_id", "user_id", "from_date", "to_date", "note"}}};
   assignments.update_check = assignments.insert_check;
@@ -192,6 +194,8 @@ void add_planning(api::PolicySet& all) {
 }
 
 }  // namespace
+
+std::string project_visible(const std::string& column) { return parent_visible(column, "projects", project_rows); }
 
 void add_policies(api::PolicySet& all) {
   add_projects(all);

@@ -65,6 +65,10 @@ boost::json::value project_json(const rpc::Call& call, const std::string& id) {
   std::string names;
   for (const auto& column : table.columns) names += (names.empty() ? "\"" : ", \"") + column.name + "\"";
   auto row = call.session.query("SELECT " + names + " FROM projects WHERE id = ?", {id});
+  Project project;
+  for (std::size_t c = 0; c < table.columns.size(); ++c)
+    if (table.columns[c].name == "status") project.status = row.text(0, c).value_or("");
+  if (!sees_project(call.caller, project)) return nullptr;
   std::string out = "{";
   for (std::size_t c = 0; c < table.columns.size(); ++c) {
     const schema::Column& column = table.columns[c];

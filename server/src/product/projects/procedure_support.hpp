@@ -44,7 +44,8 @@ using Row = std::vector<std::pair<std::string_view, db::Value>>;
 // `row` names columns of the calling file only; every value is bound.
 void insert(const rpc::Call& call, std::string_view table, const Row& row);
 
-// The project as the caller reads it: contact columns the caller may not see are null.
+// The project as the caller reads it: null for a draft the caller may not see, contact
+// columns the caller may not see are null.
 boost::json::value project_json(const rpc::Call& call, const std::string& id);
 
 // The same id sent again by its creator (an offline queue replaying a creation whose answer

@@ -125,6 +125,7 @@ boost::json::value apply_project_template(Call& call) {
   std::string template_id = rpc::uuid_param(call, "p_template_id");
   require_organization(call);
   Project project = live_project(call, project_id);
+  if (!sees_project(call.caller, project)) reject(PROJEKT_FEHLT);
   if (!permissions::flag(project_rights(call, project), "can_edit_project")) refuse(BEARBEITEN_VERBOTEN);
   Applied applied = apply_template(call, project_id, template_id);
   return boost::json::object{{"todos", applied.todos},

@@ -1,4 +1,5 @@
 #include "api/predicates.hpp"
+#include "product/projects/area.hpp"
 #include "product/time/area.hpp"
 
 namespace brixel::product::time {
@@ -96,7 +97,7 @@ void add_policies(api::PolicySet& all) {
 
   // A worker creates a report category on the spot; the office tidies them.
   Policy rapport = table_policy("rapport_categories");
-  rapport.select = in_org;
+  rapport.select = in_org + " AND " + projects::project_visible("project_id");
   rapport.insert_check = in_org + " AND " + in_same_org("project_id", "projects");
   rapport.updates = {{managed, {"name", "color", "position"}}};
   rapport.update_check = in_org;
@@ -105,7 +106,7 @@ void add_policies(api::PolicySet& all) {
   all.add(rapport);
 
   Policy reports = table_policy("project_status_reports");
-  reports.select = in_org;
+  reports.select = in_org + " AND " + projects::project_visible("project_id");
   reports.insert_check = in_org + " AND " + in_same_org("project_id", "projects");
   reports.server_columns.insert = stamped;
   all.add(reports);
