@@ -4,9 +4,9 @@ import { supabase } from '../../data/backend/supabase';
 import { Alert } from '../../frame/dialog/meldung';
 import { Icon, Knopf } from '../../ui';
 import { NamenDialog } from '../gemeinsam/NamenDialog';
+import { RAPPORT_FARBEN } from '../../time/hours/gemeinsam/rapport';
 import { Farbwahl } from '../ordnung/TagVerwaltung';
 
-export const RAPPORT_FARBEN = ['#3b82f6', '#f97316', '#22c55e', '#ef4444', '#a855f7', '#eab308', '#06b6d4', '#ec4899'];
 
 interface Kategorie {
   id: string;

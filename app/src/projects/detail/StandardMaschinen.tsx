@@ -1,38 +1,22 @@
-import { useEffect, useState } from 'react';
-import { protokolliereFehler } from '../../data/backend/fehler';
-import { supabase } from '../../data/backend/supabase';
+import { useState } from 'react';
+import { maschinenOptionen, useMaschinen, waehleMaschine, type Maschine } from '../../time/hours/gemeinsam/maschinen';
 import { Fenster, Knopf } from '../../ui';
 import { useProjects } from '../store/ProjectProvider';
 import type { Project } from '../store/typen';
-import { hatOptionen, maschineUmschalten, type OrgMaschine } from './standardMaschinen';
 
 // "Standard-Maschinen": the business's active machines as chips; the chosen ones are proposed on
 // every stamp in this project.
-export function StandardMaschinen({ project, orgId, darf }: { project: Project; orgId: string; darf: boolean }) {
+export function StandardMaschinen({ project, darf }: { project: Project; darf: boolean }) {
   const { updateProject } = useProjects();
-  const [maschinen, setMaschinen] = useState<OrgMaschine[]>([]);
-  const [optionFuer, setOptionFuer] = useState<OrgMaschine | null>(null);
-  useEffect(() => {
-    let aktuell = true;
-    void supabase
-      .from('org_machines')
-      .select('id, name, options')
-      .eq('organization_id', orgId)
-      .eq('is_active', true)
-      .order('position')
-      .then(({ data, error }) => {
-        protokolliereFehler(error, 'Das Laden der Maschinen');
-        if (aktuell) setMaschinen((data ?? []) as OrgMaschine[]);
-      });
-    return () => {
-      aktuell = false;
-    };
-  }, [orgId]);
+  const maschinen = useMaschinen();
+  const [optionFuer, setOptionFuer] = useState<Maschine | null>(null);
   if (maschinen.length === 0) return null;
 
   const gewaehlt = new Map((project.default_machines ?? []).map((e) => [e.machineId, e.option]));
-  const waehle = (m: OrgMaschine, option: string | null) =>
-    void updateProject(project.id, { default_machines: maschineUmschalten(project.default_machines, m, option) });
+  const waehle = (m: Maschine, option: string | null) => {
+    const liste = waehleMaschine(project.default_machines ?? [], m, option);
+    void updateProject(project.id, { default_machines: liste.length > 0 ? liste : null });
+  };
   return (
     <section data-testid="standard-maschinen">
       <p className="abschnitt-titel">Standard-Maschinen</p>
@@ -46,7 +30,7 @@ export function StandardMaschinen({ project, orgId, darf }: { project: Project; 
               className="filter-chip"
               aria-pressed={gewaehlt.has(m.id)}
               disabled={!darf}
-              onClick={() => (hatOptionen(m) ? setOptionFuer(m) : waehle(m, null))}
+              onClick={() => (maschinenOptionen(m).length > 0 ? setOptionFuer(m) : waehle(m, null))}
             >
               {option ? `${m.name} (${option})` : m.name}
             </button>
@@ -56,7 +40,7 @@ export function StandardMaschinen({ project, orgId, darf }: { project: Project; 
       {optionFuer && (
         <Fenster titel={optionFuer.name} onClose={() => setOptionFuer(null)}>
           <div className="knopf-reihe">
-            {(optionFuer.options ?? []).map((o) => (
+            {maschinenOptionen(optionFuer).map((o) => (
               <Knopf
                 key={o}
                 art={gewaehlt.get(optionFuer.id) === o ? 'primaer' : 'sekundaer'}

@@ -98,7 +98,7 @@ export function Uebersicht({
           </Feld>
           <p className="abschnitt-titel">Tags</p>
           <TagZuordnung projectId={project.id} darf={!!rechte.can_assign_tags} gesperrt={nurLesen} />
-          <StandardMaschinen project={project} orgId={orgId} darf={!!rechte.can_edit_project && !nurLesen} />
+          <StandardMaschinen project={project} darf={!!rechte.can_edit_project && !nurLesen} />
           <RapportKategorien projectId={project.id} orgId={orgId} anlegen={!nurLesen} verwalten={vorlagen && !nurLesen} />
         </>
       )}

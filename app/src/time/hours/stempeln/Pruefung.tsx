@@ -8,6 +8,7 @@ import { fmtDay } from '../../../core/format';
 import { Alert } from '../../../frame/dialog/meldung';
 import { useProjects } from '../../../projects/store/ProjectProvider';
 import { Auswahl, Feld, Fenster, Knopf } from '../../../ui';
+import { MaschinenWahl } from '../gemeinsam/MaschinenWahl';
 import { useStundenKategorien } from '../gemeinsam/kategorien';
 import { useStunden, type EintragEingabe, type Konflikt, type MaschinenEintrag } from '../store';
 import { doppelt, eintraegeAus, type RapportKategorie } from './eintraege';
@@ -185,22 +186,7 @@ export function Pruefung({
           </Auswahl>
         </Feld>
       )}
-      {ersteMaschinen.length > 0 && (
-        <div className="segmente" role="group" aria-label="Maschinen">
-          {ersteMaschinen.map((m) => {
-            const an = maschinen.some((x) => x.machineId === m.machineId);
-            return (
-              <button
-                key={m.machineId}
-                aria-pressed={an}
-                onClick={() => setMaschinen(an ? maschinen.filter((x) => x.machineId !== m.machineId) : [...maschinen, m])}
-              >
-                {m.machineName}
-              </button>
-            );
-          })}
-        </div>
-      )}
+      <MaschinenWahl wert={maschinen} onChange={setMaschinen} />
       {organization?.kolonne_enabled !== false && <Kolonne ohne={andere ?? ''} gewaehlt={kollegen} onChange={setKollegen} />}
       {fehler && <p className="st-fehler">{fehler}</p>}
       <Knopf breit disabled={speichert || stempel.length === 0} onClick={() => void speichern()}>
