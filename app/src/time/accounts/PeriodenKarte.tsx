@@ -93,7 +93,7 @@ export function PeriodenLeiste({ wahl, setWahl, arten = PERIODE_ARTEN }: {
 }) {
   return (
     <>
-      <div className="segmente" role="tablist" aria-label="Zeitraum">
+      <div className="segmente konto-arten" role="tablist" aria-label="Zeitraum">
         {arten.map(({ art, label }) => (
           <button key={art} role="tab" aria-pressed={wahl.range === art} aria-selected={wahl.range === art}
             onClick={() => setWahl({ ...wahl, range: art })}>
