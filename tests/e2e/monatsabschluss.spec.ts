@@ -1,5 +1,6 @@
-import { expect, test } from '@playwright/test';
+import { expect as basisExpect, test, type Browser } from '@playwright/test';
 import { randomUUID } from 'node:crypto';
+import { MONTH_NAMES_DE } from '../../app/src/core/calendar';
 import { loadCore } from '../../app/src/core/loader';
 import { formatHours } from '../../app/src/core/timecalc';
 import * as ta from '../../app/src/core/timeaccount';
@@ -19,23 +20,35 @@ import {
   zweistellig,
 } from './support';
 
-const MONATE = ['Januar', 'Februar', 'März', 'April', 'Mai', 'Juni', 'Juli', 'August', 'September', 'Oktober', 'November', 'Dezember'];
+// Patience for a machine shared with other runs; nothing here measures speed.
+const expect = basisExpect.configure({ timeout: 15_000 });
+
+test.beforeAll(async () => {
+  await loadCore();
+});
+
+// An admin signed in on the office face, the business's invite code and the admin's own JS client.
+async function chefImBuero(browser: Browser, baseURL: string, wer: string, name: string, betrieb: string) {
+  const email = neueAdresse(wer);
+  const seite = await neueSeite(browser, BUERO);
+  await registriereAdmin(baseURL, email, name, betrieb);
+  await bestaetigenUndAnmelden(seite, email);
+  // "------" stands for the code until it is loaded.
+  await expect(seite.getByTestId('einladungscode')).not.toContainText('------');
+  const code = (await seite.getByTestId('einladungscode').textContent())!;
+  await seite.getByRole('button', { name: 'Zur App →' }).click();
+  await expect(seite.getByTestId('operations-face')).toBeVisible();
+  const client = await jsClient(baseURL);
+  await client.auth.signInWithPassword({ email, password: PASSWORT });
+  return { seite, code, client };
+}
 
 test('an admin closes a member\'s month; the member\'s open Go screen refuses an edit without a reload', async ({
   browser,
   baseURL,
 }) => {
   test.setTimeout(180_000);
-  const chefEmail = neueAdresse('abs-chef');
-  const chefSeite = await neueSeite(browser, BUERO);
-  await registriereAdmin(baseURL!, chefEmail, 'Clara Chef', 'Zimmerei Abschluss');
-  await bestaetigenUndAnmelden(chefSeite, chefEmail);
-  const code = (await chefSeite.getByTestId('einladungscode').textContent())!;
-  await chefSeite.getByRole('button', { name: 'Zur App →' }).click();
-  await expect(chefSeite.getByTestId('operations-face')).toBeVisible();
-
-  const chef = await jsClient(baseURL!);
-  await chef.auth.signInWithPassword({ email: chefEmail, password: PASSWORT });
+  const { seite: chefSeite, code, client: chef } = await chefImBuero(browser, baseURL!, 'abs-chef', 'Clara Chef', 'Zimmerei Abschluss');
   const { data: betrieb } = await chef.from('profiles_sichtbar').select('organization_id').limit(1);
   const orgId = betrieb![0]!.organization_id as string;
   expect((await chef.from('organizations').update({ month_lock_enabled: true }).eq('id', orgId)).error).toBeNull();
@@ -59,7 +72,9 @@ test('an admin closes a member\'s month; the member\'s open Go screen refuses an
 
   // The admin closes Anna's current month in the office.
   await chefSeite.goto('/operations/stunden?tab=abschluss');
-  const monat = `${MONATE[jetzt.getMonth()]} ${jetzt.getFullYear()}`;
+  // The screen's module may take a while on a busy machine.
+  await expect(chefSeite.getByTestId('monatsabschluss-tab')).toBeVisible({ timeout: 30_000 });
+  const monat = `${MONTH_NAMES_DE[jetzt.getMonth()]} ${jetzt.getFullYear()}`;
   await expect(chefSeite.getByTestId('abschluss-monat')).toHaveText(monat);
   const zeile = chefSeite.getByTestId('abschluss-zeile').filter({ hasText: 'Anna Abschluss' });
   await zeile.getByRole('button', { name: 'Abschließen' }).click();
@@ -85,17 +100,8 @@ test('an admin closes a member\'s month; the member\'s open Go screen refuses an
 
 test('the office\'s team account and completeness match core; a correction and a personal cut-off', async ({ browser, baseURL }) => {
   test.setTimeout(180_000);
-  await loadCore();
-  const chefEmail = neueAdresse('konto-chef');
-  const chefSeite = await neueSeite(browser, BUERO);
-  await registriereAdmin(baseURL!, chefEmail, 'Karl Konto', 'Zimmerei Konto');
-  await bestaetigenUndAnmelden(chefSeite, chefEmail);
-  const code = (await chefSeite.getByTestId('einladungscode').textContent())!;
-  await chefSeite.getByRole('button', { name: 'Zur App →' }).click();
+  const { seite: chefSeite, code, client: chef } = await chefImBuero(browser, baseURL!, 'konto-chef', 'Karl Konto', 'Zimmerei Konto');
   await mitgliedAngemeldet(browser, baseURL!, 'konto-bert', 'Bert Bilanz', code).then(({ page }) => page.close());
-
-  const chef = await jsClient(baseURL!);
-  await chef.auth.signInWithPassword({ email: chefEmail, password: PASSWORT });
   const { data: leute } = await chef.from('profiles_sichtbar').select('id, name, organization_id');
   const bertId = leute!.find((p) => p.name === 'Bert Bilanz')!.id as string;
   const orgId = leute![0]!.organization_id as string;
@@ -112,6 +118,7 @@ test('the office\'s team account and completeness match core; a correction and a
 
   // The team table of this month, as core computes it.
   await chefSeite.goto('/operations/stunden?tab=konto');
+  await expect(chefSeite.getByTestId('stundenkonto-tab')).toBeVisible({ timeout: 30_000 });
   const monat = periode(anfangsPeriode(heute));
   const z = ta.teamKontoZeile(eintraege, [], monat.von, monat.bis, org, null, null, null, heute);
   const zeile = chefSeite.getByTestId('team-konto-zeile').filter({ hasText: 'Bert Bilanz' });

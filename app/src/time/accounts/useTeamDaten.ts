@@ -1,5 +1,6 @@
 // The office's team figures read everything themselves: the people, every live entry of the
 // organisation (only the columns the figures need) and the absences; changes reload them.
+// One office view uses it at a time: its channel names are its own.
 import { useCallback, useEffect, useState } from 'react';
 import { useAuth } from '../../accounts/session/AuthProvider';
 import { useTabellenAbo } from '../../data/backend/aenderungen';
@@ -72,7 +73,6 @@ export function useTeamDaten(aktiv: boolean): TeamDaten {
   useEffect(() => void neuLaden(), [neuLaden]);
   useTabellenAbo('konto-entries-rt', 'time_entries', orgId, () => void ladeStunden(), 400);
   useTabellenAbo('konto-absences-rt', 'absences', orgId, () => void ladeAbw(), 400);
-  useTabellenAbo('konto-profiles-rt', 'profiles', orgId, () => void neuLaden(), 400);
 
   return { personen, eintraege, abwesenheiten, fehler, neuLaden };
 }
