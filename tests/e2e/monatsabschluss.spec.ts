@@ -1,4 +1,5 @@
 import { expect as basisExpect, test, type Browser } from '@playwright/test';
+import type { SupabaseClient } from '@supabase/supabase-js';
 import { randomUUID } from 'node:crypto';
 import { MONTH_NAMES_DE } from '../../app/src/core/calendar';
 import { loadCore } from '../../app/src/core/loader';
@@ -43,6 +44,12 @@ async function chefImBuero(browser: Browser, baseURL: string, wer: string, name:
   return { seite, code, client };
 }
 
+// The organisation's columns core's figures read.
+async function betriebsRegeln(client: SupabaseClient, orgId: string) {
+  const { data: o } = await client.from('organizations').select('bundesland, work_days, daily_hours').eq('id', orgId).single();
+  return { bundesland: o!.bundesland as string | null, work_days: Array.isArray(o!.work_days) ? (o!.work_days as number[]) : null, daily_hours: o!.daily_hours as number | null };
+}
+
 test('an admin closes a member\'s month; the member\'s open Go screen refuses an edit without a reload', async ({
   browser,
   baseURL,
@@ -68,6 +75,15 @@ test('an admin closes a member\'s month; the member\'s open Go screen refuses an
   await expect(karte.getByTestId('periode-ist')).toHaveText(/^7:30/);
   await expect(karte.getByTestId('periode-abgeschlossen')).toHaveCount(0);
   await expect(anna.getByTestId('stundenkonto-start')).toContainText(`zählt ab ${zweistellig(jetzt.getDate())}.`);
+  // The account and the month's figures as core computes them.
+  const org = await betriebsRegeln(chef, orgId);
+  const konto = ta.goKonto([eintrag], [], org, null, null, null, heute);
+  await expect(anna.getByTestId('stundenkonto-wert')).toHaveText(konto.kontoText);
+  const monatsRaum = periode(anfangsPeriode(heute));
+  const zahlen = ta.periodenZahlen([eintrag], [], monatsRaum.von, monatsRaum.bis, konto.start, ta.arbeitstageFuer(org, null),
+    org.bundesland, ta.tagesSollMinuten(org, null), heute);
+  await expect(karte.getByTestId('periode-soll')).toHaveText(formatHours(zahlen.sollMin));
+  await expect(karte.getByTestId('periode-diff')).toHaveText(zahlen.diffText);
   await screenshot(anna, 'go-konto-uebersicht');
 
   // The admin closes Anna's current month in the office.
@@ -105,8 +121,7 @@ test('the office\'s team account and completeness match core; a correction and a
   const { data: leute } = await chef.from('profiles_sichtbar').select('id, name, organization_id');
   const bertId = leute!.find((p) => p.name === 'Bert Bilanz')!.id as string;
   const orgId = leute![0]!.organization_id as string;
-  const { data: o } = await chef.from('organizations').select('bundesland, work_days, daily_hours').eq('id', orgId).single();
-  const org = { bundesland: o!.bundesland, work_days: Array.isArray(o!.work_days) ? o!.work_days : null, daily_hours: o!.daily_hours };
+  const org = await betriebsRegeln(chef, orgId);
 
   // Two days of last month and today.
   const jetzt = new Date();
