@@ -1,4 +1,4 @@
-// Go "Übersicht": the entry lists with team view, history and trash.
+// Go "Übersicht": the hour account handed in by the screen, then the entry lists with team view, history and trash.
 import { useState, type ReactNode } from 'react';
 import { Auswahl, Feld, Knopf, LadeFehlerHinweis, Schalter } from '../../../ui';
 import { EintragsListe } from '../liste/EintragsListe';
