@@ -2,6 +2,7 @@
 import { useState } from 'react';
 import { useAuth } from '../../accounts/session/AuthProvider';
 import { Alert } from '../../frame/dialog/meldung';
+import { reminderTextFehler } from '../../core/notifications';
 import { sendReminderPushMulti } from '../../frame/notifications/senden';
 import { Fenster, Knopf } from '../../ui';
 import { ergebnisMeldung, sendenText, vorlagen } from './erinnerung';
@@ -15,6 +16,8 @@ export function ErinnerungDialog({ personen, vorausgewaehlt, onClose }: {
   const [gewaehlt, setGewaehlt] = useState(() => new Set(vorausgewaehlt));
   const [text, setText] = useState('');
   const [sendet, setSendet] = useState(false);
+  // The server refuses what core refuses (an over-long text); say it before sending.
+  const zuLang = text.trim() ? reminderTextFehler(text) : null;
   const umschalten = (id: string) => {
     const neu = new Set(gewaehlt);
     if (!neu.delete(id)) neu.add(id);
@@ -32,7 +35,7 @@ export function ErinnerungDialog({ personen, vorausgewaehlt, onClose }: {
     <Fenster
       titel="Erinnerung senden"
       onClose={onClose}
-      aktion={{ text: sendenText(gewaehlt.size), onClick: () => void senden(), disabled: sendet || !text.trim() || gewaehlt.size === 0 }}
+      aktion={{ text: sendenText(gewaehlt.size), onClick: () => void senden(), disabled: sendet || !text.trim() || !!zuLang || gewaehlt.size === 0 }}
     >
       <p>Kommt als Push-Meldung aufs Smartphone der ausgewählten Mitarbeiter.</p>
       <div className="konto-leiste">
@@ -54,6 +57,7 @@ export function ErinnerungDialog({ personen, vorausgewaehlt, onClose }: {
       <label className="feld-label" htmlFor="erinnerung-text">Nachricht</label>
       <textarea id="erinnerung-text" className="eingabe" rows={3} value={text} placeholder="Eigenen Text schreiben..."
         onChange={(e) => setText(e.target.value)} />
+      {zuLang && <small style={{ color: 'var(--error)' }}>{zuLang}</small>}
     </Fenster>
   );
 }
