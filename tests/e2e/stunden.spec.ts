@@ -10,17 +10,9 @@ import {
   BUERO,
   mitgliedAngemeldet,
   neueSeite,
+  meldung,
+  tagImMonat,
 } from './support';
-
-
-const meldung = async (page: Page, teile: string[], knopf = 'OK') => {
-  const dialog = page.getByRole('alertdialog');
-  for (const t of teile) await expect(dialog).toContainText(t);
-  await dialog.getByRole('button', { name: knopf }).click();
-};
-
-const zweistellig = (n: number) => String(n).padStart(2, '0');
-const tagImMonat = (d: Date, tag: number) => `${d.getFullYear()}-${zweistellig(d.getMonth() + 1)}-${zweistellig(tag)}`;
 
 const eintrag = (page: Page, text: string): Locator => page.getByTestId('eintrag').filter({ hasText: text });
 const menue = async (page: Page, text: string, punkt: string) => {

@@ -164,3 +164,14 @@ export async function mitgliedAngemeldet(browser: Browser, baseURL: string, wer:
   await expect(page.getByTestId('go-face')).toBeVisible();
   return { page, email };
 }
+
+// Checks the message dialog's texts and closes it with the given button.
+export async function meldung(page: Page, teile: string[], knopf = 'OK'): Promise<void> {
+  const dialog = page.getByRole('alertdialog');
+  for (const t of teile) await expect(dialog).toContainText(t);
+  await dialog.getByRole('button', { name: knopf }).click();
+}
+
+export const zweistellig = (n: number) => String(n).padStart(2, '0');
+// "YYYY-MM-DD" of a day in the month of `d`.
+export const tagImMonat = (d: Date, tag: number) => `${d.getFullYear()}-${zweistellig(d.getMonth() + 1)}-${zweistellig(tag)}`;

@@ -8,6 +8,7 @@ import type { TagAuftrag } from '../../time/hours/formular/TagesFormular';
 import { useStunden } from '../../time/hours/store';
 import { Uebersicht } from '../../time/hours/uebersicht/Uebersicht';
 import { MonatsberichtKnopf } from '../../time/accounts/bericht/MonatsberichtKnopf';
+import { KontoUebersicht } from '../../time/accounts/KontoUebersicht';
 import '../../time/hours/stunden.css';
 
 type Tab = 'erfassen' | 'uebersicht' | 'abwesend';
@@ -24,6 +25,10 @@ export function Stunden() {
   const [auftrag, setAuftrag] = useState<TagAuftrag | null>(null);
   const abwesenheiten = useAbwesenheiten('go');
   const stunden = useStunden();
+  const bearbeiteTag = (datum: string) => {
+    setAuftrag((a) => ({ datum, n: (a?.n ?? 0) + 1 }));
+    setTab('erfassen');
+  };
   return (
     <>
       <GoKopf
@@ -43,10 +48,8 @@ export function Stunden() {
         {tab === 'uebersicht' && <MonatsberichtKnopf />}
         {tab === 'uebersicht' && (
           <Uebersicht
-            onBearbeiteTag={(datum) => {
-              setAuftrag((a) => ({ datum, n: (a?.n ?? 0) + 1 }));
-              setTab('erfassen');
-            }}
+            onBearbeiteTag={bearbeiteTag}
+            konto={<KontoUebersicht abwesenheiten={abwesenheiten.liste} onTag={bearbeiteTag} />}
           />
         )}
         {tab === 'abwesend' && <AbwesendTab store={abwesenheiten} neu={neu} onNeuZu={() => setNeu(false)} />}

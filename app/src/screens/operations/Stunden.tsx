@@ -6,6 +6,9 @@ import { KolonnenFormular } from '../../time/hours/kolonne/KolonnenFormular';
 import { StundenUebersicht, type UebersichtAnsicht } from '../../time/hours/ops/StundenUebersicht';
 import '../../time/hours/stunden.css';
 import { MonatsabschlussMitBericht } from '../../time/accounts/bericht/MonatsabschlussMitBericht';
+import { StundenkontoTab } from '../../time/accounts/StundenkontoTab';
+import { TeamVollstaendigkeit } from '../../time/accounts/TeamVollstaendigkeit';
+import { usePolierPermissions } from '../../accounts/rights/useRechte';
 import type { Rolle } from '../../accounts/types';
 import { Platzhalter } from '../Platzhalter';
 
@@ -13,6 +16,7 @@ interface Tab {
   key: string;
   label: string;
   rollen: readonly Rolle[];
+  recht?: string;
 }
 const ALLE: readonly Rolle[] = ['admin', 'polier', 'member'];
 const TABS: readonly Tab[] = [
@@ -20,6 +24,7 @@ const TABS: readonly Tab[] = [
   { key: 'abwesenheiten', label: 'Abwesenheiten', rollen: ['admin', 'polier'] },
   { key: 'export', label: 'Auswertung', rollen: ALLE },
   { key: 'loehne', label: 'Löhne', rollen: ['admin', 'polier'] },
+  { key: 'konto', label: 'Stundenkonto', rollen: ['admin', 'polier'], recht: 'manage_team' },
   { key: 'abschluss', label: 'Monatsabschluss', rollen: ['admin'] },
 ];
 // Views of a tab that the `tab` parameter may name.
@@ -30,7 +35,8 @@ export function Stunden() {
   const { profile, organization } = useAuth();
   const role = profile?.role ?? 'member';
   const [params, setParams] = useSearchParams();
-  const tabs = TABS.filter((t) => t.rollen.includes(role));
+  const rechte = usePolierPermissions();
+  const tabs = TABS.filter((t) => t.rollen.includes(role) && (!t.recht || rechte[t.recht]));
   const gewuenscht = params.get('tab') ?? '';
   const aktiv = tabs.find((t) => t.key === (ANSICHTEN[gewuenscht] ?? gewuenscht)) ?? tabs[0]!;
   const [ansicht, setAnsicht] = useState<UebersichtAnsicht>(gewuenscht === 'vollstaendigkeit' ? 'vollstaendigkeit' : 'liste');
@@ -59,10 +65,12 @@ export function Stunden() {
               <KolonnenFormular einzeln={organization?.kolonne_enabled === false} />
             </div>
           }
-          vollstaendigkeit={<Platzhalter titel="" />}
+          vollstaendigkeit={<TeamVollstaendigkeit />}
         />
       ) : aktiv.key === 'abwesenheiten' ? (
         <AbwesenheitenTab />
+      ) : aktiv.key === 'konto' ? (
+        <StundenkontoTab />
       ) : aktiv.key === 'abschluss' ? (
         <MonatsabschlussMitBericht />
       ) : (

@@ -1,11 +1,11 @@
 // Operations "Monatsabschluss": close and reopen each person's month (admins only).
-import { useCallback, useEffect, useState } from 'react';
+import { useState } from 'react';
 import { useAuth } from '../../accounts/session/AuthProvider';
-import { useTabellenAbo } from '../../data/backend/aenderungen';
 import { Alert } from '../../frame/dialog/meldung';
 import { Icon, Knopf, Schalter } from '../../ui';
 import { useMitglieder } from '../absences/useMitglieder';
-import { closeMonth, fetchClosures, reopenMonth } from './abschluss';
+import { useStunden } from '../hours/store';
+import { closeMonth, reopenMonth } from './abschluss';
 import { abschlussDatum, abschlussZeilen, monatText, verschiebeMonat, type Abschluss } from './abschlussListe';
 
 const fragen = (titel: string, text: string, ja: string, aktion: () => void) =>
@@ -13,18 +13,13 @@ const fragen = (titel: string, text: string, ja: string, aktion: () => void) =>
 
 export function MonatsabschlussTab({ onBericht }: { onBericht?: (userId: string, jahr: number, monat: number) => void }) {
   const { profile, organization, updateMonthLockEnabled } = useAuth();
-  const orgId = organization?.id;
   const istAdmin = profile?.role === 'admin';
   const { mitglieder } = useMitglieder(istAdmin);
   const heute = new Date();
   const [{ jahr, monat }, setMonat] = useState({ jahr: heute.getFullYear(), monat: heute.getMonth() + 1 });
-  const [abschluesse, setAbschluesse] = useState<Abschluss[]>([]);
-
-  const laden = useCallback(async () => {
-    if (orgId && istAdmin) setAbschluesse(await fetchClosures(orgId));
-  }, [orgId, istAdmin]);
-  useEffect(() => void laden(), [laden]);
-  useTabellenAbo('month-closures-rt', 'month_closures', istAdmin ? orgId : null, () => void laden());
+  // The time store keeps the closures and re-reads them on every change ("month-closures-rt").
+  const { closures, refreshClosures: laden } = useStunden();
+  const abschluesse = closures as Abschluss[];
 
   if (!istAdmin) return <p className="karte">Nur Chefs (Admins) können Monate abschließen.</p>;
 

@@ -1,14 +1,5 @@
-// Month closures: reading them and the two procedures that close and reopen.
+// Month closures: the two procedures that close and reopen (the time store reads them).
 import { supabase } from '../../data/backend/supabase';
-import type { Abschluss } from './abschlussListe';
-
-/** Every closure of the organisation, newest month first; an empty list on any error. */
-export async function fetchClosures(organisationId: string): Promise<Abschluss[]> {
-  const { data, error } = await supabase.from('month_closures').select('*').eq('organization_id', organisationId)
-    .order('year', { ascending: false }).order('month', { ascending: false });
-  if (error) console.error('[Abschluss] nicht geladen:', error.message);
-  return (data ?? []) as Abschluss[];
-}
 
 /** Closes the month of all listed people in one step; false when the server refused. */
 export async function closeMonth(userIds: readonly string[], jahr: number, monat: number): Promise<boolean> {

@@ -1,16 +1,16 @@
-// Go "Übersicht": the entry lists with team view, history and trash.
-import { useState } from 'react';
+// Go "Übersicht": the hour account handed in by the screen, then the entry lists with team view, history and trash.
+import { useState, type ReactNode } from 'react';
 import { Auswahl, Feld, Knopf, LadeFehlerHinweis, Schalter } from '../../../ui';
 import { EintragsListe } from '../liste/EintragsListe';
 import { PapierkorbDialog } from '../papierkorb/PapierkorbDialog';
 import { useStunden } from '../store';
 
-export function Uebersicht({ onBearbeiteTag }: { onBearbeiteTag(datum: string): void }) {
+export function Uebersicht({ onBearbeiteTag, konto }: { onBearbeiteTag(datum: string): void; konto?: ReactNode }) {
   const store = useStunden();
   const [papierkorb, setPapierkorb] = useState(false);
   return (
     <div className="st-uebersicht" data-testid="stunden-uebersicht">
-      {/* Hour account and period figures with their completeness calendar go here. */}
+      {konto}
       <div className="st-leiste">
         {store.teamSichtbar && (
           <Schalter label="Team-Ansicht" an={store.adminMode} onChange={store.setAdminMode} />
