@@ -1,6 +1,7 @@
 #include "api/caller.hpp"
 
 #include "api/error.hpp"
+#include "api/token_cache.hpp"
 #include "auth/jwt.hpp"
 #include "brixel/permissions/permissions.hpp"
 #include "util/crypto.hpp"
@@ -29,6 +30,9 @@ Caller authenticate(const http::Request& request, const Keys& keys, long long no
   std::string_view token = value.substr(7);
   if (crypto::constant_time_equal(token, keys.publishable_key)) return caller;
 
+  // A token seen before skips the signature check; its expiry still counts.
+  static TokenCache verified;
+  if (auto known = verified.find(token, keys.jwt_secret, now_seconds)) return std::move(*known);
   auto claims = auth::verify_token(token, keys.jwt_secret, now_seconds);
   if (!claims) fail(401, "PGRST301", "JWT expired or invalid", "", "");
   caller.claims = *claims;
@@ -39,6 +43,7 @@ Caller authenticate(const http::Request& request, const Keys& keys, long long no
   caller.email = claim_text(*claims, "email");
   caller.session_id = claim_text(*claims, "session_id");
   if (auto aal = claim_text(*claims, "aal"); !aal.empty()) caller.aal = aal;
+  verified.remember(token, keys.jwt_secret, claims->at("exp").to_number<double>(), caller);
   return caller;
 }
 

@@ -22,11 +22,12 @@ namespace {
 constexpr Oid bool_oid = 16, int8_oid = 20, int2_oid = 21, int4_oid = 23, float4_oid = 700,
               float8_oid = 701, numeric_oid = 1700, timestamptz_oid = 1184, jsonb_oid = 3802;
 
-// "2026-05-07 10:00:00.12+00" → "2026-05-07T10:00:00.12+00:00" (the stored form of both engines).
-std::string canonical_timestamp(std::string text) {
-  if (text.size() > 10 && text[10] == ' ') text[10] = 'T';
-  if (text.size() >= 3 && (text[text.size() - 3] == '+' || text[text.size() - 3] == '-')) text += ":00";
-  return text;
+// "2026-05-07 10:00:00.12+00" → "2026-05-07T10:00:00.12+00:00" (the stored form of both engines),
+// written into `out`, whose storage is reused from cell to cell.
+void canonical_timestamp(std::string_view text, std::string& out) {
+  out.assign(text);
+  if (out.size() > 10 && out[10] == ' ') out[10] = 'T';
+  if (out.size() >= 3 && (out[out.size() - 3] == '+' || out[out.size() - 3] == '-')) out += ":00";
 }
 
 DbError error_from(PGresult* result, PGconn* connection) {
@@ -142,7 +143,9 @@ class PgConnection final : public Session {
           case int2_oid:
           case int4_oid:
           case int8_oid:
+            // The engine's digits are already the JSON form.
             out.kind = Cell::Kind::integer;
+            out.text = std::string_view(text, static_cast<std::size_t>(length));
             std::from_chars(text, text + length, out.integer);
             break;
           case float4_oid:
@@ -153,7 +156,7 @@ class PgConnection final : public Session {
             break;
           case timestamptz_oid:
             // Valid until the next cell() call, like every other text view.
-            timestamp = canonical_timestamp(std::string(text, static_cast<std::size_t>(length)));
+            canonical_timestamp(std::string_view(text, static_cast<std::size_t>(length)), timestamp);
             out.kind = Cell::Kind::text;
             out.text = timestamp;
             break;

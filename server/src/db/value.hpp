@@ -20,7 +20,7 @@ struct Cell {
   enum class Kind { null, integer, real, text, boolean } kind = Kind::null;
   std::int64_t integer = 0;
   double real = 0;
-  std::string_view text;
+  std::string_view text;  // text; for an integer, its decimal digits when the engine gives them
 };
 
 class RowView {

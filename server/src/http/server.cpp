@@ -1,5 +1,7 @@
 #include "http/server.hpp"
 
+#include <charconv>
+
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -50,10 +52,23 @@ void log_request(const Request& request, unsigned status,
   auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
                     std::chrono::steady_clock::now() - started)
                     .count();
-  std::string message = std::string(request.method_string()) + " " +
-                        std::string(path_of(request.target())) + " " + std::to_string(status) +
-                        " " + std::to_string(micros / 1000) + "." +
-                        std::to_string(1000 + micros % 1000).substr(1) + "ms";
+  thread_local std::string message;
+  char number[24];
+  auto append_number = [&](long long value) {
+    message.append(number, std::to_chars(number, number + sizeof number, value).ptr);
+  };
+  message.assign(request.method_string());
+  message += ' ';
+  message += path_of(request.target());
+  message += ' ';
+  append_number(status);
+  message += ' ';
+  append_number(micros / 1000);
+  message += '.';
+  message += static_cast<char>('0' + micros % 1000 / 100);
+  message += static_cast<char>('0' + micros % 100 / 10);
+  message += static_cast<char>('0' + micros % 10);
+  message += "ms";
   log::line("http", message);
 }
 

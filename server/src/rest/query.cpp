@@ -182,11 +182,13 @@ void check_path(std::string_view path, std::string_view key) {
   }
 }
 
-std::size_t count_filters(const Group& group) {
-  std::size_t count = 0;
-  for (const auto& item : group.items)
-    count += std::holds_alternative<Filter>(item.node) ? 1 : count_filters(std::get<Group>(item.node));
-  return count;
+// Numbers the filters in order of appearance; returns the next number.
+std::size_t number_filters(Group& group, std::size_t next = 0) {
+  for (auto& item : group.items) {
+    if (auto* filter = std::get_if<Filter>(&item.node)) filter->position = next++;
+    else next = number_filters(std::get<Group>(item.node), next);
+  }
+  return next;
 }
 
 Query parse_all(std::string_view qs) {
@@ -247,7 +249,7 @@ Query parse_all(std::string_view qs) {
       }
     }
   }
-  if (count_filters(q.where) > detail::kMaxFilters)
+  if (number_filters(q.where) > detail::kMaxFilters)
     fail("failed to parse query string", "at most " + std::to_string(detail::kMaxFilters) + " filters are allowed");
   return q;
 }

@@ -19,6 +19,7 @@ struct Filter {
   // eq..ilike, cs/cd/ov: one raw text value (like/ilike already with * turned into %).
   // in: the list of raw values. is: "null", "not_null", "true", "false" or "unknown".
   std::vector<std::string> values;
+  std::size_t position = 0;  // order of appearance among the query's filters (and/or trees included)
 };
 
 // or=(…) / and=(…) groups, nested.

@@ -83,11 +83,11 @@ http::Response read(const RestServices& services, const api::Caller& caller, con
   auto work = [&](db::Session& session) {
     BuildContext context{services.catalog, services.policies, reader, services.database.dialect()};
     if (preferences.count_exact) {
-      SelectPlan counting = build_count(context, resource, query);
+      SelectPlan counting = services.statements->count(context, resource, query);
       total = session.query(counting.sql, counting.params).integer(0, 0);
     }
     if (head) return;
-    SelectPlan plan = build_select(context, resource, query);
+    SelectPlan plan = services.statements->select(context, resource, query);
     count = write_rows_json(session, plan, body);
   };
   // Count and rows must see one snapshot; a plain page is a single statement.

@@ -1,10 +1,12 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "api/caller.hpp"
 #include "api/policy.hpp"
 #include "db/database.hpp"
 #include "http/types.hpp"
+#include "rest/statement_cache.hpp"
 #include "rpc/registry.hpp"
 #include "schema/schema.hpp"
 
@@ -19,6 +21,8 @@ struct RestServices {
   // Runs after a procedure's transaction committed, outside it: effects a procedure may not
   // have itself, since PostgreSQL may run it twice (removing stored objects).
   std::function<void(std::string_view procedure)> after_procedure;
+  // Read statements by query shape; shared by copies of these services.
+  std::shared_ptr<StatementCache> statements = std::make_shared<StatementCache>();
 };
 
 // Answers /rest/v1/… : table reads and writes and /rpc/ procedures.

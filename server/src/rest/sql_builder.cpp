@@ -23,6 +23,7 @@ void with_caller(const BuildContext& context, SelectPlan& plan) {
   db::Params params;
   std::string cte = api::caller_cte(context.caller, context.dialect, params, plan.sql);
   plan.sql = "WITH " + cte + " " + plan.sql;
+  for (auto& slot : plan.slots) slot.param += params.size();
   params.insert(params.end(), plan.params.begin(), plan.params.end());
   plan.params = std::move(params);
 }
@@ -32,8 +33,33 @@ void check_bound_values(const db::Params& params) {
     api::fail_too_complex("at most " + std::to_string(kMaxBoundValues) + " values can be bound");
 }
 
+// A JSON array from `{a,b}` or JSON array text, serialised: the bound value of cs/cd/ov.
+std::string array_json(const std::string& raw) {
+  boost::json::array items;
+  if (raw.size() >= 2 && raw.front() == '{' && raw.back() == '}') {
+    std::string body = raw.substr(1, raw.size() - 2);
+    std::size_t start = 0;
+    while (!body.empty() && start <= body.size()) {
+      auto comma = body.find(',', start);
+      std::string part = body.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      if (part.size() >= 2 && part.front() == '"' && part.back() == '"') part = part.substr(1, part.size() - 2);
+      items.emplace_back(part);
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+  } else {
+    boost::system::error_code error;
+    auto parsed = boost::json::parse(raw, error);
+    if (error || !parsed.is_array()) api::fail(400, "22P02", "malformed array literal: \"" + raw + "\"");
+    items = parsed.as_array();
+  }
+  return boost::json::serialize(items);
+}
+
 struct Builder {
   const BuildContext& context;
+  // Where request values go, when the plan is to be reused (plan.params only).
+  std::vector<RequestSlot>* slots = nullptr;
   int next_alias = 0;
   int embeds = 0;
   int depth = 0;
@@ -224,6 +250,14 @@ struct Builder {
     return sql;
   }
 
+  // Binds value `index` of a request's filter and notes where it went.
+  void bind(db::Params& params, const Filter& filter, std::size_t index, RequestSlot::Kind kind,
+            const schema::Column* column) {
+    RequestSlot slot{params.size(), filter.position, index, kind, column};
+    params.push_back(request_value(slot, filter.values[index]));
+    if (slots) slots->push_back(slot);
+  }
+
   std::string filter_sql(const Resource& resource, const std::string& a, const Filter& filter,
                          db::Params& params) {
     if (filter.column.find('.') != std::string::npos)
@@ -231,13 +265,13 @@ struct Builder {
     const schema::Column& column = require_column(resource, filter.column);
     std::string lhs = column_expr(resource, a, column.name, params);
     std::string sql;
-    auto value = [&](const std::string& text) {
-      params.push_back(schema::value_from_text(column, text));
+    auto value = [&](std::size_t index) {
+      bind(params, filter, index, RequestSlot::Kind::column, &column);
       return std::string("?");
     };
     auto compare = [&](const char* op) {
       if (filter.values.size() != 1) api::fail(400, "PGRST100", "failed to parse filter");
-      return lhs + " " + op + " " + value(filter.values.front());
+      return lhs + " " + op + " " + value(0);
     };
     switch (filter.op) {
       case FilterOp::eq: sql = compare("="); break;
@@ -249,7 +283,7 @@ struct Builder {
       case FilterOp::like:
       case FilterOp::ilike: {
         if (filter.values.size() != 1) api::fail(400, "PGRST100", "failed to parse filter");
-        params.push_back(filter.values.front());
+        bind(params, filter, 0, RequestSlot::Kind::text, &column);
         std::string text = pg() ? "(" + lhs + ")::text" : lhs;
         if (filter.op == FilterOp::like) sql = text + (pg() ? " LIKE ?" : " LIKE ? ESCAPE '\\'");
         else sql = pg() ? text + " ILIKE ?" : "unicode_lower(" + text + ") LIKE unicode_lower(?) ESCAPE '\\'";
@@ -270,7 +304,7 @@ struct Builder {
           break;
         }
         sql = lhs + " IN (";
-        for (std::size_t i = 0; i < filter.values.size(); ++i) sql += (i ? ", " : "") + value(filter.values[i]);
+        for (std::size_t i = 0; i < filter.values.size(); ++i) sql += (i ? ", " : "") + value(i);
         sql += ")";
         break;
       }
@@ -288,26 +322,8 @@ struct Builder {
                            db::Params& params) {
     if (column.type != Type::text_array && column.type != Type::json)
       api::fail(400, "42883", "operator does not exist for column " + column.name);
-    std::string raw = filter.values.empty() ? std::string() : filter.values.front();
-    boost::json::array items;
-    if (raw.size() >= 2 && raw.front() == '{' && raw.back() == '}') {
-      std::string body = raw.substr(1, raw.size() - 2);
-      std::size_t start = 0;
-      while (!body.empty() && start <= body.size()) {
-        auto comma = body.find(',', start);
-        std::string part = body.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (part.size() >= 2 && part.front() == '"' && part.back() == '"') part = part.substr(1, part.size() - 2);
-        items.emplace_back(part);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-      }
-    } else {
-      boost::system::error_code error;
-      auto parsed = boost::json::parse(raw, error);
-      if (error || !parsed.is_array()) api::fail(400, "22P02", "malformed array literal: \"" + raw + "\"");
-      items = parsed.as_array();
-    }
-    params.push_back(boost::json::serialize(items));
+    if (filter.values.empty()) params.push_back(array_json(""));
+    else bind(params, filter, 0, RequestSlot::Kind::array, &column);
     if (pg()) {
       if (filter.op == FilterOp::ov)
         return "EXISTS (SELECT 1 FROM jsonb_array_elements(" + lhs + ") AS w WHERE w.value IN (SELECT value FROM jsonb_array_elements(?::jsonb)))";
@@ -373,6 +389,15 @@ std::string inner_conditions(Builder& builder, const Resource& resource, const s
 
 }  // namespace
 
+db::Value request_value(const RequestSlot& slot, const std::string& text) {
+  switch (slot.kind) {
+    case RequestSlot::Kind::column: return schema::value_from_text(*slot.column, text);
+    case RequestSlot::Kind::text: return text;
+    case RequestSlot::Kind::array: return array_json(text);
+  }
+  return text;
+}
+
 std::string quote_identifier(std::string_view name) {
   std::string out = "\"";
   for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -391,8 +416,8 @@ std::string read_predicate_sql(const BuildContext& context, const Resource& reso
 
 SelectPlan build_select(const BuildContext& context, const Resource& resource, const Query& query,
                         const SelectOptions& options) {
-  Builder builder{context};
   SelectPlan plan;
+  Builder builder{context, &plan.slots};
   std::string a = builder.alias();
   std::string columns;
   for (const auto& item : builder.expand(resource, query.select)) {
@@ -448,8 +473,8 @@ SelectPlan build_select(const BuildContext& context, const Resource& resource, c
 }
 
 SelectPlan build_count(const BuildContext& context, const Resource& resource, const Query& query) {
-  Builder builder{context};
   SelectPlan plan;
+  Builder builder{context, &plan.slots};
   std::string a = builder.alias();
   std::string where = builder.root_where(resource, a, query, plan.params);
   where += inner_conditions(builder, resource, a, query, plan.params);

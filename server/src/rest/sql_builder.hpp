@@ -24,10 +24,22 @@ struct Output {
   bool is_json_text = false;  // an embed, already JSON
 };
 
+// A bound value taken from the request's filters: which parameter, from which filter value
+// and how it is converted, so a plan of the same shape can bind another request's values.
+struct RequestSlot {
+  enum class Kind { column, text, array };
+  std::size_t param = 0;
+  std::size_t filter = 0;  // Filter::position
+  std::size_t value = 0;   // index into Filter::values
+  Kind kind = Kind::column;
+  const schema::Column* column = nullptr;
+};
+
 struct SelectPlan {
   std::string sql;
   db::Params params;
   std::vector<Output> outputs;
+  std::vector<RequestSlot> slots;
 };
 
 struct SelectOptions {
@@ -52,6 +64,10 @@ std::string build_filter_sql(const BuildContext& context, const Resource& resour
 std::size_t write_rows_json(db::Session& session, const SelectPlan& plan, std::string& out);
 
 std::string quote_identifier(std::string_view name);
+
+// The bound value of `slot` for a filter value of this request; rejects bad input as the
+// builder does.
+db::Value request_value(const RequestSlot& slot, const std::string& text);
 
 // A column as this caller reads it: the policy's mask, or the plain column.
 std::string read_column_sql(const BuildContext& context, const Resource& resource, const std::string& alias,

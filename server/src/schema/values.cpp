@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "api/error.hpp"
 
@@ -293,15 +294,38 @@ db::Value value_from_json(const schema::Column& column, const boost::json::value
   }
 }
 
+namespace {
+
+// Whether one of the eight bytes at `at` is a control character, a quote or a backslash.
+bool escape_in_word(const char* at) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  auto has_zero = [&](std::uint64_t v) { return (v - ones) & ~v & highs; };
+  std::uint64_t below_space = (word - ones * 0x20) & ~word & highs;
+  return (below_space | has_zero(word ^ (ones * '"')) | has_zero(word ^ (ones * '\\'))) != 0;
+}
+
+}  // namespace
+
 void append_json_string(std::string& out, std::string_view text) {
   static const char* hex = "0123456789abcdef";
   out += '"';
   std::size_t run = 0;  // start of the pending run of characters that need no escape
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // Runs without anything to escape are passed over a word at a time.
+    if (i + 8 <= text.size() && !escape_in_word(text.data() + i)) {
+      i += 8;
+      continue;
+    }
     auto c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    if (c >= 0x20 && c != '"' && c != '\\') {
+      ++i;
+      continue;
+    }
     out.append(text.data() + run, i - run);
-    run = i + 1;
+    run = ++i;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -320,10 +344,13 @@ void append_json_string(std::string& out, std::string_view text) {
 
 void append_json(std::string& out, Type type, const db::Cell& cell) {
   using Kind = db::Cell::Kind;
-  auto append_integer = [&](std::int64_t value) {
+  auto append_integer = [&] {
+    if (!cell.text.empty()) {
+      out += cell.text;
+      return;
+    }
     char buffer[24];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, end);
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, cell.integer).ptr);
   };
   switch (cell.kind) {
     case Kind::null: out += "null"; return;
@@ -332,9 +359,9 @@ void append_json(std::string& out, Type type, const db::Cell& cell) {
       if (type == Type::boolean) out += cell.integer ? "true" : "false";
       else if (type == Type::text || type == Type::uuid || type == Type::date || type == Type::timestamptz) {
         out += '"';
-        append_integer(cell.integer);
+        append_integer();
         out += '"';
-      } else append_integer(cell.integer);
+      } else append_integer();
       return;
     case Kind::real: append_number(out, cell.real); return;
     case Kind::text:

@@ -65,6 +65,39 @@ TEST(StoredValues, JsonOutputByColumnType) {
   EXPECT_EQ(out, R"(true,10,0.1,{"a":[1]},"Zeile\n\"zwei\"\u0001",null)");
 }
 
+TEST(StoredValues, JsonStringsEscapeEveryCharacterWhereverItSits) {
+  // Each character that must be escaped (and a few that must not), at every offset of strings
+  // longer and shorter than a machine word: the JSON reads back as the original text.
+  const std::string specials[] = {"\"", "\\", "\n", "\r", "\t", std::string(1, '\0'), "\x01", "\x1f",
+                                  " ", "\x7f", "\xc3\xa9", "\xe2\x82\xac"};
+  for (const auto& special : specials)
+    for (std::size_t length = 0; length <= 19; ++length)
+      for (std::size_t at = 0; at <= length; ++at) {
+        std::string text = std::string(at, 'a') + special + std::string(length - at, 'b');
+        std::string out;
+        append_json_string(out, text);
+        boost::system::error_code error;
+        auto parsed = boost::json::parse(out, error);
+        ASSERT_FALSE(error) << out;
+        EXPECT_EQ(parsed.as_string(), text) << out;
+        for (char c : out) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << out;
+      }
+}
+
+TEST(StoredValues, IntegersGivenAsDigitsAreWrittenAsGiven) {
+  db::Cell digits{db::Cell::Kind::integer, 42, 0, "42"};
+  db::Cell number{db::Cell::Kind::integer, -7, 0, {}};
+  std::string out;
+  append_json(out, schema::Type::integer, digits);
+  out += ',';
+  append_json(out, schema::Type::text, digits);
+  out += ',';
+  append_json(out, schema::Type::integer, number);
+  out += ',';
+  append_json(out, schema::Type::boolean, digits);
+  EXPECT_EQ(out, R"(42,"42",-7,true)");
+}
+
 TEST(StoredValues, NumbersAreFiniteOrRefused) {
   Column number = col("area_m2", Type::number);
   EXPECT_EQ(value_from_json(number, boost::json::parse("12.5")), db::Value{12.5});
