@@ -6,6 +6,7 @@ export default defineConfig({
     root: fileURLToPath(new URL('.', import.meta.url)),
     include: ['**/*.test.ts'],
     environment: 'node',
+    globalSetup: ['support/postgres_template.ts'],
     testTimeout: 30_000,
     hookTimeout: 60_000,
     // Each file starts its own server on its own data directory.
