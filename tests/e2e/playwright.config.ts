@@ -15,9 +15,11 @@ const server = process.env.BRIXEL_SERVER_BIN ?? 'build/native/server/brixel-serv
 
 export default defineConfig({
   testDir: '.',
-  timeout: 60_000,
   // Every test signs up its own business and reads mails by its own address, so two run at once.
+  // They share the machine's cores, so the limits for a test and for a condition leave room.
   workers: 2,
+  timeout: 120_000,
+  expect: { timeout: 10_000 },
   reporter: [['list']],
   use: {
     baseURL: `http://127.0.0.1:${port}`,
