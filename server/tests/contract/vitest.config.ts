@@ -6,7 +6,6 @@ export default defineConfig({
     root: fileURLToPath(new URL('.', import.meta.url)),
     include: ['**/*.test.ts'],
     environment: 'node',
-    globalSetup: ['support/postgres_template.ts'],
     // The SQLite and PostgreSQL runs share the cores side by side; password hashing is slow on purpose.
     testTimeout: 60_000,
     hookTimeout: 60_000,

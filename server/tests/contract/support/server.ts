@@ -5,7 +5,6 @@ import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { inject } from 'vitest';
 
 const root = fileURLToPath(new URL('../../../../', import.meta.url));
 export const serverBinary = process.env.BRIXEL_SERVER_BIN ?? join(root, 'build/native/server/brixel-server');
@@ -49,21 +48,16 @@ async function waitForHealth(url: string, child: ChildProcess, output: () => str
   throw new Error(`server did not become ready:\n${output()}`);
 }
 
-// With BRIXEL_TEST_PG set (a postgres:// URL of a throw-away cluster), every server gets its own
-// database, a copy of the one migrated by the suite's global setup.
-export const postgresBase = process.env.BRIXEL_TEST_PG ?? '';
-
-export function postgresUrl(database: string): string {
-  const url = new URL(postgresBase);
-  url.pathname = `/${database}`;
-  return url.toString();
-}
+// With BRIXEL_TEST_PG set (a postgres:// URL of a throw-away cluster), every server gets its own database.
+const postgresBase = process.env.BRIXEL_TEST_PG ?? '';
 
 function createDatabase(): string | null {
   if (!postgresBase) return null;
   const name = `brixel_${randomUUID().replace(/-/g, '').slice(0, 12)}`;
-  execFileSync('psql', [postgresBase, '-q', '-c', `CREATE DATABASE ${name} TEMPLATE ${inject('postgresTemplate')}`]);
-  return postgresUrl(name);
+  execFileSync('psql', [postgresBase, '-q', '-c', `CREATE DATABASE ${name}`]);
+  const url = new URL(postgresBase);
+  url.pathname = `/${name}`;
+  return url.toString();
 }
 
 function dropDatabase(databaseUrl: string | null): void {
