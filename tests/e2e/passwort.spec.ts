@@ -143,14 +143,14 @@ test('weak password: banner, forced renewal after the grace period, a change end
   await expect(banner).toHaveCount(0);
 });
 
-// A code of the current step that this way has not used yet.
+// The server takes a code of the step before, at or after the current one, each step once.
+// The earliest step this way has not used yet (the one before only while 10 s of the current
+// one are left); only when all three are used, the clock has to reach the next step.
 const benutzt = new Map<string, number>();
-async function frischerCode(page: Page, secret: string): Promise<string> {
-  let schritt = Math.floor(Date.now() / 30_000);
-  while (schritt <= (benutzt.get(secret) ?? -1)) {
-    await page.waitForTimeout(1000);
-    schritt = Math.floor(Date.now() / 30_000);
-  }
+async function frischerCode(secret: string): Promise<string> {
+  const jetzt = () => Math.floor(Date.now() / 30_000);
+  const schritt = Math.max(Math.floor((Date.now() + 10_000) / 30_000) - 1, (benutzt.get(secret) ?? -Infinity) + 1);
+  await expect.poll(() => jetzt() + 1 >= schritt, { timeout: 60_000 }).toBe(true);
   benutzt.set(secret, schritt);
   return totp(secret, schritt);
 }
@@ -176,7 +176,7 @@ test('second factor: enrol two ways, sign in with either, remove them', async ({
   expect(await panel.locator('svg').evaluateAll((els) => els.filter((e) => !e.closest('.icon')).length)).toBe(0);
   await expect(panel.getByRole('img', { name: 'QR-Code für die Authenticator-App' })).toHaveAttribute('src', /^data:image\/svg\+xml/);
   await screenshot(page, 'zwei-faktor-einrichten');
-  await panel.getByLabel('Code aus der Authenticator-App').fill(await frischerCode(page, erster));
+  await panel.getByLabel('Code aus der Authenticator-App').fill(await frischerCode(erster));
   await panel.getByRole('button', { name: 'Bestätigen' }).click();
   await expect(panel.getByText('MFA aktiviert.')).toBeVisible();
   await expect(panel.getByText('Authenticator', { exact: true })).toBeVisible();
@@ -186,11 +186,11 @@ test('second factor: enrol two ways, sign in with either, remove them', async ({
   // A second way with a taken name: confirm with the first way, then enrol.
   await panel.getByLabel('Name des neuen Wegs').fill('  Authenticator ');
   await panel.getByRole('button', { name: 'Weiteren Weg hinzufügen' }).click();
-  await panel.getByLabel('Code aus der Authenticator-App').fill(await frischerCode(page, erster));
+  await panel.getByLabel('Code aus der Authenticator-App').fill(await frischerCode(erster));
   await panel.getByRole('button', { name: 'Zuerst bestätigen' }).click();
   const zweiter = (await panel.getByTestId('mfa-schluessel').textContent())!.trim();
   expect(zweiter).not.toBe(erster);
-  await panel.getByLabel('Code aus der Authenticator-App').fill(await frischerCode(page, zweiter));
+  await panel.getByLabel('Code aus der Authenticator-App').fill(await frischerCode(zweiter));
   await panel.getByRole('button', { name: 'Bestätigen' }).click();
   await expect(panel.getByText('Weiterer Weg eingetragen.')).toBeVisible();
   await expect(panel.getByText('Authenticator (2)')).toBeVisible();
@@ -203,7 +203,7 @@ test('second factor: enrol two ways, sign in with either, remove them', async ({
   // Sign-in asks for a code; the second way's code is taken.
   await anmelden(page, email);
   await expect(page.getByText('Zwei-Faktor-Authentifizierung')).toBeVisible();
-  await page.getByPlaceholder('000000').fill(await frischerCode(page, zweiter));
+  await page.getByPlaceholder('000000').fill(await frischerCode(zweiter));
   await page.getByRole('button', { name: 'Verifizieren' }).click();
   await expect(page.getByTestId('operations-face')).toBeVisible();
 
@@ -211,13 +211,13 @@ test('second factor: enrol two ways, sign in with either, remove them', async ({
   await oeffnePanel();
   await panel.getByRole('button', { name: 'Authenticator (2) entfernen' }).click();
   await expect(panel.getByText('⚠️ Das ist dein letzter Weg. Danach ist die Zwei-Faktor-Anmeldung aus.')).toHaveCount(0);
-  await panel.getByLabel('Code aus der Authenticator-App').fill(await frischerCode(page, erster));
+  await panel.getByLabel('Code aus der Authenticator-App').fill(await frischerCode(erster));
   await panel.getByRole('button', { name: 'Weg entfernen' }).click();
   await expect(panel.getByText('Nur ein Weg eingetragen')).toBeVisible();
   await panel.getByRole('button', { name: 'Authenticator entfernen' }).click();
   await expect(panel.getByText('⚠️ Das ist dein letzter Weg. Danach ist die Zwei-Faktor-Anmeldung aus.')).toBeVisible();
   await screenshot(page, 'zwei-faktor-letzter-weg');
-  await panel.getByLabel('Code aus der Authenticator-App').fill(await frischerCode(page, erster));
+  await panel.getByLabel('Code aus der Authenticator-App').fill(await frischerCode(erster));
   await panel.getByRole('button', { name: 'Weg entfernen' }).click();
   await expect(panel.getByText('Nicht aktiviert — Account nur mit Passwort geschützt')).toBeVisible();
   await panel.getByRole('button', { name: 'Schließen' }).click();

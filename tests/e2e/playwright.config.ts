@@ -4,17 +4,22 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const port = Number(process.env.BRIXEL_E2E_PORT ?? 18080);
 const root = fileURLToPath(new URL('../..', import.meta.url));
-// One data directory per run; workers inherit it through the environment and read the outbox there.
+// One data directory and port per run (so runs side by side do not meet); workers inherit both
+// through the environment and read the outbox there.
 process.env.BRIXEL_E2E_DATA_DIR ??= mkdtempSync(join(tmpdir(), 'brixel-e2e-'));
+process.env.BRIXEL_E2E_PORT ??= String(10000 + Math.floor(Math.random() * 20000));
+const port = Number(process.env.BRIXEL_E2E_PORT);
 const dataDir = process.env.BRIXEL_E2E_DATA_DIR;
 const server = process.env.BRIXEL_SERVER_BIN ?? 'build/native/server/brixel-server';
 
 export default defineConfig({
   testDir: '.',
-  timeout: 60_000,
-  workers: 1,
+  // Every test signs up its own business and reads mails by its own address, so two run at once.
+  // They share the machine's cores, so the limits for a test and for a condition leave room.
+  workers: 2,
+  timeout: 120_000,
+  expect: { timeout: 10_000 },
   reporter: [['list']],
   use: {
     baseURL: `http://127.0.0.1:${port}`,

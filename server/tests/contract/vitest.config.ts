@@ -6,7 +6,8 @@ export default defineConfig({
     root: fileURLToPath(new URL('.', import.meta.url)),
     include: ['**/*.test.ts'],
     environment: 'node',
-    testTimeout: 30_000,
+    // The SQLite and PostgreSQL runs share the cores side by side; password hashing is slow on purpose.
+    testTimeout: 60_000,
     hookTimeout: 60_000,
     // Each file starts its own server on its own data directory.
     fileParallelism: true,
