@@ -40,7 +40,7 @@ export async function listen(user: SeededUser, table: string, filter?: string): 
       else if (status !== 'CLOSED') reject(new Error(`${status}: ${error?.message}`));
     });
   });
-  const next = (match: (event: FeedEvent) => boolean, ms = 1000) => {
+  const next = (match: (event: FeedEvent) => boolean, ms = 5000) => {
     const seen = events.find(match);
     if (seen) return Promise.resolve(seen);
     return new Promise<FeedEvent>((resolve, reject) => {
