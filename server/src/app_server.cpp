@@ -2,6 +2,7 @@
 
 #include <boost/asio/signal_set.hpp>
 #include <boost/json.hpp>
+#include <algorithm>
 #include <iostream>
 
 #include "api/caller.hpp"
@@ -93,13 +94,16 @@ AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>(
   rest::check_resources(s.policies, s.catalog);
   const schema::Catalog& catalog = s.catalog;
   const std::string& url = s.options.database_url;
+  // Blocking work of every serving loop, plus the change feed's and deliveries' own.
+  const std::size_t connections = std::max<std::size_t>(8, http::default_loop_count() + 2);
   if (url.starts_with("postgres://") || url.starts_with("postgresql://")) {
-    s.database = db::open_postgres(url);
+    s.database = db::open_postgres(url, connections);
   } else {
     s.database = db::open_sqlite(url.empty() ? (s.options.data_dir / "brixel.db").string() : url,
                                  [&catalog](const std::string& table, const std::vector<std::string>& columns) {
                                    return catalog.constraint_name(table, columns);
-                                 });
+                                 },
+                                 connections);
   }
   // Change capture follows the tables' current columns and policies.
   schema::migrate(*s.database, s.catalog,
@@ -150,9 +154,9 @@ AppServer::AppServer(AppServerOptions options) : state_(std::make_unique<State>(
     response.set(bh::field::cache_control, "no-cache");
     return response;
   });
-  router.add("/rest/v1", [this](const http::Incoming& in) {
-    if (in.message.method() == bh::verb::options) return preflight(in.message);
-    return with_cors(rest::handle_rest(*state_->rest, in));
+  router.add_awaited("/rest/v1", [this](const http::Incoming& in) -> boost::asio::awaitable<http::Response> {
+    if (in.message.method() == bh::verb::options) co_return preflight(in.message);
+    co_return with_cors(co_await rest::handle_rest_awaited(*state_->rest, in));
   });
   router.add("/auth/v1", [this](const http::Incoming& in) {
     if (in.message.method() == bh::verb::options) return preflight(in.message);

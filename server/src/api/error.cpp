@@ -24,7 +24,9 @@ ApiError from_db_error(const db::DbError& error) {
   if (code.starts_with("54")) return ApiError{400, too_complex_code, too_complex_message, {}, {}};
   if (code == "23505" || code == "23503") status = 409;
   else if (code == "42501") status = 403;
-  else if (code == "55P03" || code == "40001" || code == "40P01") status = 503;
+  // Busy, in conflict, or the connection to the database lost: worth asking again.
+  else if (code == "55P03" || code == "40001" || code == "40P01" || code.starts_with("08") || code.starts_with("57P"))
+    status = 503;
   else if (code.starts_with("XX") || code.starts_with("58")) status = 500;
   return ApiError{status, code, error.message, error.details, error.hint};
 }

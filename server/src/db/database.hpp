@@ -9,6 +9,8 @@
 
 namespace brixel::db {
 
+class AsyncReads;
+
 enum class Dialect { sqlite, postgres };
 
 // A failure with PostgreSQL's SQLSTATE and wording; SQLite's errors are mapped onto them.
@@ -50,6 +52,8 @@ class Database {
   // sees its own snapshot. Saves the BEGIN/COMMIT round trips of a networked engine; only
   // for work whose statements need not agree with each other.
   virtual void read_statements(const std::function<void(Session&)>& work) { read(work); }
+  // Reads that do not block the event loop, where the engine has them (else null).
+  virtual AsyncReads* async_reads() { return nullptr; }
   // Runs `work` in one write transaction; commits when it returns, rolls back when it throws.
   virtual void write(const std::function<void(Session&)>& work) = 0;
   // The same with full serialisability: procedures that read, decide and write

@@ -3,7 +3,6 @@
 #include <poll.h>
 
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <thread>
 #include <condition_variable>
@@ -11,38 +10,22 @@
 #include <unordered_map>
 #include <vector>
 
+#include <boost/asio/execution/context.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/query.hpp>
+#include <boost/asio/this_coro.hpp>
+
+#include "db/async_reads.hpp"
 #include "db/database.hpp"
+#include "db/postgres_pipeline.hpp"
+#include "db/postgres_rows.hpp"
 #include "util/log.hpp"
 
 namespace brixel::db {
 
 namespace {
 
-// Type OIDs the API distinguishes.
-constexpr Oid bool_oid = 16, int8_oid = 20, int2_oid = 21, int4_oid = 23, float4_oid = 700,
-              float8_oid = 701, numeric_oid = 1700, timestamptz_oid = 1184, jsonb_oid = 3802;
-
-// "2026-05-07 10:00:00.12+00" → "2026-05-07T10:00:00.12+00:00" (the stored form of both engines),
-// written into `out`, whose storage is reused from cell to cell.
-void canonical_timestamp(std::string_view text, std::string& out) {
-  out.assign(text);
-  if (out.size() > 10 && out[10] == ' ') out[10] = 'T';
-  if (out.size() >= 3 && (out[out.size() - 3] == '+' || out[out.size() - 3] == '-')) out += ":00";
-}
-
-DbError error_from(PGresult* result, PGconn* connection) {
-  auto field = [&](int code) -> std::string {
-    const char* value = result ? PQresultErrorField(result, code) : nullptr;
-    return value ? value : "";
-  };
-  std::string state = field(PG_DIAG_SQLSTATE);
-  std::string message = field(PG_DIAG_MESSAGE_PRIMARY);
-  if (message.empty()) message = PQerrorMessage(connection);
-  if (state.empty()) state = "08006";
-  DbError error(state, message, field(PG_DIAG_MESSAGE_DETAIL), field(PG_DIAG_MESSAGE_HINT));
-  if (state == "23514") error.constraint = field(PG_DIAG_CONSTRAINT_NAME);
-  return error;
-}
+using namespace pg;
 
 class PgConnection final : public Session {
  public:
@@ -53,7 +36,7 @@ class PgConnection final : public Session {
       PQfinish(connection_);
       throw DbError("08001", "could not connect to the database: " + message);
     }
-    execute_script("SET TIME ZONE 'UTC'; SET datestyle = ISO; SET client_min_messages = warning;");
+    execute_script(session_settings);
   }
   ~PgConnection() override { PQfinish(connection_); }
 
@@ -63,7 +46,7 @@ class PgConnection final : public Session {
   void reset() {
     PQreset(connection_);
     prepared_.clear();
-    if (healthy()) execute_script("SET TIME ZONE 'UTC'; SET datestyle = ISO; SET client_min_messages = warning;");
+    if (healthy()) execute_script(session_settings);
   }
 
   void execute_script(const std::string& sql) override {
@@ -97,88 +80,21 @@ class PgConnection final : public Session {
   // Executes a prepared statement, hands every row over and returns the affected-row count.
   std::int64_t run(const std::string& sql, const Params& params, const std::function<void(const RowView&)>& handle) {
     const std::string& name = prepare(sql, params.size());
-    std::vector<std::string> texts(params.size());
-    std::vector<const char*> values(params.size());
-    for (std::size_t i = 0; i < params.size(); ++i) {
-      const Value& value = params[i];
-      if (std::holds_alternative<Null>(value)) {
-        values[i] = nullptr;
-        continue;
-      }
-      if (auto* text = std::get_if<std::string>(&value)) texts[i] = *text;
-      else if (auto* number = std::get_if<std::int64_t>(&value)) texts[i] = std::to_string(*number);
-      else if (auto* flag = std::get_if<bool>(&value)) texts[i] = *flag ? "true" : "false";
-      else if (auto* real = std::get_if<double>(&value)) {
-        char buffer[64];
-        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, *real);
-        texts[i] = error == std::errc() ? std::string(buffer, end) : "NaN";
-      }
-      values[i] = texts[i].c_str();
-    }
-    PGresult* result = PQexecPrepared(connection_, name.c_str(), static_cast<int>(params.size()),
-                                      values.data(), nullptr, nullptr, 0);
+    TextParams texts(params);
+    PGresult* result = PQexecPrepared(connection_, name.c_str(), texts.size(), texts.values(), nullptr, nullptr, 0);
     auto status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
       DbError error = error_from(result, connection_);
       PQclear(result);
       throw error;
     }
-    struct Row final : RowView {
-      PGresult* result;
-      int row = 0;
-      std::vector<Oid> types;
-      mutable std::string timestamp;
-      std::size_t size() const override { return types.size(); }
-      Cell cell(std::size_t column) const override {
-        int c = static_cast<int>(column);
-        Cell out;
-        if (PQgetisnull(result, row, c)) return out;
-        const char* text = PQgetvalue(result, row, c);
-        int length = PQgetlength(result, row, c);
-        switch (types[column]) {
-          case bool_oid:
-            out.kind = Cell::Kind::boolean;
-            out.integer = text[0] == 't' ? 1 : 0;
-            break;
-          case int2_oid:
-          case int4_oid:
-          case int8_oid:
-            // The engine's digits are already the JSON form.
-            out.kind = Cell::Kind::integer;
-            out.text = std::string_view(text, static_cast<std::size_t>(length));
-            std::from_chars(text, text + length, out.integer);
-            break;
-          case float4_oid:
-          case float8_oid:
-          case numeric_oid:
-            out.kind = Cell::Kind::real;
-            std::from_chars(text, text + length, out.real);
-            break;
-          case timestamptz_oid:
-            // Valid until the next cell() call, like every other text view.
-            canonical_timestamp(std::string_view(text, static_cast<std::size_t>(length)), timestamp);
-            out.kind = Cell::Kind::text;
-            out.text = timestamp;
-            break;
-          default:
-            out.kind = Cell::Kind::text;
-            out.text = std::string_view(text, static_cast<std::size_t>(length));
-        }
-        return out;
-      }
-    } view;
-    view.result = result;
-    int columns = PQnfields(result);
-    for (int c = 0; c < columns; ++c) view.types.push_back(PQftype(result, c));
-    int rows = PQntuples(result);
     try {
-      for (view.row = 0; view.row < rows; ++view.row) handle(view);
+      each_row(result, handle);
     } catch (...) {
       PQclear(result);
       throw;
     }
-    const char* affected = PQcmdTuples(result);
-    std::int64_t changes = affected && *affected ? std::stoll(affected) : 0;
+    std::int64_t changes = affected_rows(result);
     PQclear(result);
     return changes;
   }
@@ -207,10 +123,27 @@ class PgConnection final : public Session {
   std::uint64_t next_statement_ = 0;
 };
 
+// Each event loop's pipelined connections, one per database; they go with the loop.
+class LoopPipelines final : public boost::asio::execution_context::service {
+ public:
+  static inline boost::asio::execution_context::id id;
+  explicit LoopPipelines(boost::asio::execution_context& context) : service(context) {}
+
+  Pipeline& of(const void* database, boost::asio::io_context& loop, const std::string& url) {
+    auto& pipeline = pipelines_[database];
+    if (!pipeline) pipeline = std::make_unique<Pipeline>(loop, url);
+    return *pipeline;
+  }
+
+ private:
+  void shutdown() override { pipelines_.clear(); }
+  std::unordered_map<const void*, std::unique_ptr<Pipeline>> pipelines_;
+};
+
 // The capture trigger notifies this channel; every process listens on it.
 constexpr const char* commit_channel = "brixel_changes";
 
-class PostgresDatabase final : public Database {
+class PostgresDatabase final : public Database, public AsyncReads {
  public:
   PostgresDatabase(std::string url, std::size_t size) : url_(std::move(url)), size_(size) {
     idle_.push_back(std::make_unique<PgConnection>(url_));
@@ -226,6 +159,13 @@ class PostgresDatabase final : public Database {
 
   void read(const std::function<void(Session&)>& work) override {
     run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", work);
+  }
+  AsyncReads* async_reads() override { return this; }
+  boost::asio::awaitable<void> stream(const std::string& sql, const Params& params,
+                                      const std::function<void(const RowView&)>& row) override {
+    auto executor = co_await boost::asio::this_coro::executor;
+    auto& loop = static_cast<boost::asio::io_context&>(boost::asio::query(executor, boost::asio::execution::context));
+    co_await boost::asio::use_service<LoopPipelines>(loop).of(this, loop, url_).stream(sql, params, row);
   }
   void read_statements(const std::function<void(Session&)>& work) override { run(nullptr, work); }
   void write(const std::function<void(Session&)>& work) override {

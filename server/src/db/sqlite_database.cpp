@@ -248,6 +248,24 @@ class SqliteDatabase final : public Database {
   Dialect dialect() const override { return Dialect::sqlite; }
 
   void read(const std::function<void(Session&)>& work) override {
+    with_reader([&](SqliteConnection& reader) { run_transaction(reader, "BEGIN", work); });
+  }
+  // A statement outside a transaction reads one snapshot of its own.
+  void read_statements(const std::function<void(Session&)>& work) override {
+    with_reader([&](SqliteConnection& reader) { work(reader); });
+  }
+
+  void write(const std::function<void(Session&)>& work) override {
+    {
+      std::lock_guard lock(writer_mutex_);
+      run_transaction(*writer_, "BEGIN IMMEDIATE", work);
+    }
+    committed();
+  }
+
+ private:
+  template <typename Work>
+  void with_reader(Work work) {
     std::unique_ptr<SqliteConnection> reader;
     {
       std::unique_lock lock(readers_mutex_);
@@ -264,18 +282,9 @@ class SqliteDatabase final : public Database {
         self.readers_ready_.notify_one();
       }
     } give_back{*this, reader};
-    run_transaction(*reader, "BEGIN", work);
+    work(*reader);
   }
 
-  void write(const std::function<void(Session&)>& work) override {
-    {
-      std::lock_guard lock(writer_mutex_);
-      run_transaction(*writer_, "BEGIN IMMEDIATE", work);
-    }
-    committed();
-  }
-
- private:
   static void run_transaction(SqliteConnection& connection, const char* begin,
                               const std::function<void(Session&)>& work) {
     connection.execute_script(begin);

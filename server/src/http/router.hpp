@@ -1,4 +1,5 @@
 #pragma once
+#include <boost/asio/awaitable.hpp>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,19 +8,23 @@
 
 namespace brixel::http {
 
-// Dispatches by path prefix; the first matching route answers.
+// Dispatches by path prefix; the first matching route answers. A route's handler either
+// answers at once (blocking its loop while it works) or is awaited on the loop.
 class Router {
  public:
   using Handler = std::function<Response(const Incoming&)>;
+  using AwaitedHandler = std::function<boost::asio::awaitable<Response>(const Incoming&)>;
 
   void add(std::string prefix, Handler handler);
+  void add_awaited(std::string prefix, AwaitedHandler handler);
   void fallback(Handler handler) { fallback_ = std::move(handler); }
-  Response dispatch(const Incoming& incoming) const;
+  boost::asio::awaitable<Response> dispatch(const Incoming& incoming) const;
 
  private:
   struct Route {
     std::string prefix;
     Handler handler;
+    AwaitedHandler awaited;
   };
   std::vector<Route> routes_;
   Handler fallback_;

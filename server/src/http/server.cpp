@@ -5,9 +5,9 @@
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
@@ -38,7 +38,7 @@ struct Shared {
 struct Peer {
   explicit Peer(tcp::socket socket) : stream(std::move(socket)) {}
   beast::tcp_stream stream;
-  bool awaiting_request = false;  // on the connection's strand only
+  bool awaiting_request = false;  // on the connection's loop only
 };
 
 Response error_reply(beast_http::status status, std::string_view message) {
@@ -69,7 +69,7 @@ void log_request(const Request& request, unsigned status,
   message += static_cast<char>('0' + micros % 100 / 10);
   message += static_cast<char>('0' + micros % 10);
   message += "ms";
-  log::line("http", message);
+  log::request_line("http", message);
 }
 
 std::chrono::seconds transfer_time(const ServerOptions& options, std::size_t bytes) {
@@ -139,16 +139,17 @@ asio::awaitable<void> serve_connection(std::shared_ptr<Peer> peer, std::unique_p
       co_return;
     }
     auto started = std::chrono::steady_clock::now();
+    std::string address = client_address(peer_address, request, options.trusted_proxies);
+    Incoming incoming{std::move(request), std::move(address)};
     Response response;
     try {
-      response = shared.router.dispatch(
-          Incoming{request, client_address(peer_address, request, options.trusted_proxies)});
+      response = co_await shared.router.dispatch(incoming);
     } catch (const std::exception& error) {
       log::line("http", std::string("handler failed: ") + error.what());
       response = error_reply(beast_http::status::internal_server_error, "Internal server error");
-      response.keep_alive(request.keep_alive());
+      response.keep_alive(incoming.message.keep_alive());
     }
-    log_request(request, response.result_int(), started);
+    log_request(incoming.message, response.result_int(), started);
     bool keep_alive = response.keep_alive();
     stream.expires_after(transfer_time(options, response.body().size()));
     auto [write_error, written] =
@@ -166,13 +167,15 @@ bool out_of_resources(const beast::error_code& error) {
          error == asio::error::no_memory || error == boost::system::errc::too_many_files_open_in_system;
 }
 
-asio::awaitable<void> accept_loop(asio::io_context& context, tcp::acceptor& acceptor, const Shared& shared) {
+asio::awaitable<void> accept_loop(std::vector<std::unique_ptr<asio::io_context>>& loops, tcp::acceptor& acceptor,
+                                  const Shared& shared) {
+  std::size_t next = 0;
   asio::steady_timer pause(acceptor.get_executor());
   bool short_of_resources = false, full = false;
   for (;;) {
-    // Each connection gets its own strand so connections run in parallel.
-    auto [error, socket] = co_await acceptor.async_accept(
-        asio::make_strand(context), asio::as_tuple(asio::use_awaitable));
+    // Connections are dealt out in turn to the serving loops (all but the first, which accepts).
+    asio::io_context& loop = *loops[1 + next++ % (loops.size() - 1)];
+    auto [error, socket] = co_await acceptor.async_accept(loop, asio::as_tuple(asio::use_awaitable));
     if (error == asio::error::operation_aborted) co_return;
     if (error) {
       if (!out_of_resources(error)) continue;
@@ -203,13 +206,23 @@ asio::awaitable<void> accept_loop(asio::io_context& context, tcp::acceptor& acce
   }
 }
 
+// The accepting loop, then `serving` loops for the connections.
+std::vector<std::unique_ptr<asio::io_context>> make_loops(std::size_t serving) {
+  std::vector<std::unique_ptr<asio::io_context>> loops;
+  for (std::size_t i = 0; i <= serving; ++i) loops.push_back(std::make_unique<asio::io_context>(1));
+  return loops;
+}
+
 }  // namespace
+
+std::size_t default_loop_count() { return std::max(4u, 2 * std::thread::hardware_concurrency()); }
 
 HttpServer::HttpServer(ServerOptions options, const Router& router)
     : options_(std::move(options)),
       router_(router),
       connections_(options_.max_connections ? options_.max_connections : default_connection_cap()),
-      acceptor_(context_) {}
+      loops_(make_loops(options_.threads ? options_.threads : default_loop_count())),
+      acceptor_(context()) {}
 
 HttpServer::~HttpServer() { stop(); }
 
@@ -224,15 +237,20 @@ unsigned short HttpServer::listen() {
 
 void HttpServer::run() {
   Shared shared{options_, router_, upgrade_, connections_};
-  asio::co_spawn(acceptor_.get_executor(), accept_loop(context_, acceptor_, shared), asio::detached);
-  std::size_t count = options_.threads;
-  if (count == 0) count = std::max(8u, 4 * std::thread::hardware_concurrency());
-  for (std::size_t i = 1; i < count; ++i) workers_.emplace_back([this] { context_.run(); });
-  context_.run();
-  for (auto& worker : workers_) worker.join();
-  workers_.clear();
+  asio::co_spawn(acceptor_.get_executor(), accept_loop(loops_, acceptor_, shared), asio::detached);
+  std::vector<std::thread> workers;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> busy;
+  for (std::size_t i = 1; i < loops_.size(); ++i) {
+    busy.push_back(asio::make_work_guard(*loops_[i]));
+    workers.emplace_back([loop = loops_[i].get()] { loop->run(); });
+  }
+  loops_[0]->run();
+  for (auto& loop : loops_) loop->stop();
+  for (auto& worker : workers) worker.join();
 }
 
-void HttpServer::stop() { context_.stop(); }
+void HttpServer::stop() {
+  for (auto& loop : loops_) loop->stop();
+}
 
 }  // namespace brixel::http

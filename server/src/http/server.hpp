@@ -17,7 +17,7 @@ namespace brixel::http {
 struct ServerOptions {
   std::string address = "0.0.0.0";
   unsigned short port = 8080;
-  std::size_t threads = 0;  // 0: four per core, at least eight (handlers block on the database)
+  std::size_t threads = 0;  // serving loops, one thread each; 0: default_loop_count()
   std::size_t body_limit = 10 * 1024 * 1024;
   // A new connection's first request, and any request header once begun, must arrive within
   // this; bodies and responses get it plus the time they need at a modest rate.
@@ -32,7 +32,14 @@ struct ServerOptions {
 using UpgradeHandler = std::function<void(boost::asio::ip::tcp::socket socket, Request request,
                                           std::unique_ptr<ConnectionSlot> slot)>;
 
-// HTTP/1.1 keep-alive server on a thread pool; every request is logged once.
+// Most handlers block on the database, so there are more serving loops than cores: two per core,
+// at least four. Plain reads on PostgreSQL do not block (db::AsyncReads), and fewer loops let more
+// of them share a trip to the engine. A connection stays on the loop it was given, so nothing is
+// handed between threads.
+std::size_t default_loop_count();
+
+// HTTP/1.1 keep-alive server: one loop accepts (and runs signal handlers), the serving loops run
+// the connections, each on its own thread; every request is logged once.
 class HttpServer {
  public:
   HttpServer(ServerOptions options, const Router& router);
@@ -43,7 +50,7 @@ class HttpServer {
   unsigned short listen();
   void run();  // blocks until stop()
   void stop();
-  boost::asio::io_context& context() { return context_; }
+  boost::asio::io_context& context() { return *loops_.front(); }
   std::size_t max_connections() const { return connections_.cap(); }
   const TrustedProxies& trusted_proxies() const { return options_.trusted_proxies; }
 
@@ -52,9 +59,8 @@ class HttpServer {
   const Router& router_;
   UpgradeHandler upgrade_;
   ConnectionTable connections_;
-  boost::asio::io_context context_;
+  std::vector<std::unique_ptr<boost::asio::io_context>> loops_;  // accepting loop first; one thread each
   boost::asio::ip::tcp::acceptor acceptor_;
-  std::vector<std::thread> workers_;
 };
 
 }  // namespace brixel::http

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "api/error.hpp"
+#include "db/async_reads.hpp"
 #include "rest/request.hpp"
 #include "rest/table_writes.hpp"
 #include "util/log.hpp"
@@ -66,40 +67,58 @@ Target split_target(std::string_view target) {
   return out;
 }
 
-http::Response read(const RestServices& services, const api::Caller& caller, const http::Request& request,
-                    const Target& target) {
-  Resource resource = resolve_resource(services.policies, services.catalog, target.name, caller);
-  Query query = parse_or_fail(target.query_string);
-  apply_range_header(request, query);
-  Preferences preferences = read_preferences(request);
-  bool head = request.method() == bh::verb::head;
-  std::string body;
-  std::size_t count = 0;
-  std::optional<long long> total;
+// What a read needs before it runs, whichever way it runs.
+struct ReadPlan {
+  Resource resource;
+  Query query;
+  Preferences preferences;
+  bool head = false;
+  api::Caller reader;
+};
+
+ReadPlan plan_read(const RestServices& services, const api::Caller& caller, const http::Request& request,
+                   const Target& target) {
+  ReadPlan read{resolve_resource(services.policies, services.catalog, target.name, caller),
+                parse_or_fail(target.query_string), read_preferences(request),
+                request.method() == bh::verb::head, caller};
+  apply_range_header(request, read.query);
   // The statement reads the caller's organisation, role and rights itself: one round trip,
   // and a role change counts from the next statement on.
-  api::Caller reader = caller;
-  reader.profile_in_statement = reader.authenticated;
-  auto work = [&](db::Session& session) {
-    BuildContext context{services.catalog, services.policies, reader, services.database.dialect()};
-    if (preferences.count_exact) {
-      SelectPlan counting = services.statements->count(context, resource, query);
-      total = session.query(counting.sql, counting.params).integer(0, 0);
-    }
-    if (head) return;
-    SelectPlan plan = services.statements->select(context, resource, query);
-    count = write_rows_json(session, plan, body);
-  };
-  // Count and rows must see one snapshot; a plain page is a single statement.
-  if (preferences.count_exact) services.database.read(work);
-  else services.database.read_statements(work);
-  if (head) {
+  read.reader.profile_in_statement = read.reader.authenticated;
+  return read;
+}
+
+http::Response read_answer(const http::Request& request, const ReadPlan& read, std::string body, std::size_t count,
+                           std::optional<long long> total) {
+  if (read.head) {
     http::Response response = http::json_response(request, bh::status::ok, "");
     response.set(bh::field::content_range, "*/" + (total ? std::to_string(*total) : std::string("*")));
     return response;
   }
-  return rows_response(request, preferences, std::move(body), count, bh::status::ok, total,
-                       query.offset.value_or(0));
+  return rows_response(request, read.preferences, std::move(body), count, bh::status::ok, total,
+                       read.query.offset.value_or(0));
+}
+
+http::Response read(const RestServices& services, const api::Caller& caller, const http::Request& request,
+                    const Target& target) {
+  ReadPlan read = plan_read(services, caller, request, target);
+  std::string body;
+  std::size_t count = 0;
+  std::optional<long long> total;
+  auto work = [&](db::Session& session) {
+    BuildContext context{services.catalog, services.policies, read.reader, services.database.dialect()};
+    if (read.preferences.count_exact) {
+      SelectPlan counting = services.statements->count(context, read.resource, read.query);
+      total = session.query(counting.sql, counting.params).integer(0, 0);
+    }
+    if (read.head) return;
+    SelectPlan plan = services.statements->select(context, read.resource, read.query);
+    count = write_rows_json(session, plan, body);
+  };
+  // Count and rows must see one snapshot; a plain page is a single statement.
+  if (read.preferences.count_exact) services.database.read(work);
+  else services.database.read_statements(work);
+  return read_answer(request, read, std::move(body), count, total);
 }
 
 http::Response write(const RestServices& services, const api::Caller& caller, const http::Request& request,
@@ -185,6 +204,23 @@ http::Response call_procedure(const RestServices& services, const api::Caller& c
   return http::json_response(request, bh::status::ok, boost::json::serialize(result));
 }
 
+// The answer to a refused request or a failed statement.
+http::Response error_answer(const RestServices& services, const http::Request& request, std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const api::ApiException& error) {
+    return api::error_response(request, error.error);
+  } catch (const db::DbError& error) {
+    api::ApiError answer = api::from_db_error(error);
+    // A check that explains itself answers in the product's words; the engine's stay in details.
+    if (const schema::Check* check = services.catalog.check(error.constraint); check && !check->message.empty()) {
+      answer.details = answer.message;
+      answer.message = check->message;
+    }
+    return api::error_response(request, answer);
+  }
+}
+
 }  // namespace
 
 http::Response handle_rest(const RestServices& services, const http::Incoming& incoming) {
@@ -199,17 +235,39 @@ http::Response handle_rest(const RestServices& services, const http::Incoming& i
     if (request.method() == bh::verb::get || request.method() == bh::verb::head)
       return read(services, caller, request, target);
     return write(services, caller, request, target);
-  } catch (const api::ApiException& error) {
-    return api::error_response(request, error.error);
-  } catch (const db::DbError& error) {
-    api::ApiError answer = api::from_db_error(error);
-    // A check that explains itself answers in the product's words; the engine's stay in details.
-    if (const schema::Check* check = services.catalog.check(error.constraint); check && !check->message.empty()) {
-      answer.details = answer.message;
-      answer.message = check->message;
-    }
-    return api::error_response(request, answer);
+  } catch (const api::ApiException&) {
+    return error_answer(services, request, std::current_exception());
+  } catch (const db::DbError&) {
+    return error_answer(services, request, std::current_exception());
   }
+}
+
+boost::asio::awaitable<http::Response> handle_rest_awaited(const RestServices& services,
+                                                           const http::Incoming& incoming) {
+  const http::Request& request = incoming.message;
+  db::AsyncReads* reads = services.database.async_reads();
+  // Plain reads (one statement, no count) wait without blocking the loop; the rest blocks.
+  if (!reads || request.method() != bh::verb::get) co_return handle_rest(services, incoming);
+  std::exception_ptr failure;
+  try {
+    Target target = split_target(request.target());
+    if (target.is_rpc) co_return handle_rest(services, incoming);
+    api::Caller caller = api::authenticate(request, services.keys, now_seconds());
+    ReadPlan read = plan_read(services, caller, request, target);
+    if (read.preferences.count_exact) co_return handle_rest(services, incoming);
+    BuildContext context{services.catalog, services.policies, read.reader, services.database.dialect()};
+    SelectPlan plan = services.statements->select(context, read.resource, read.query);
+    std::string body;
+    RowsJson rows(plan, body);
+    co_await reads->stream(plan.sql, plan.params, std::ref(rows));
+    std::size_t count = rows.finish();
+    co_return read_answer(request, read, std::move(body), count, std::nullopt);
+  } catch (const api::ApiException&) {
+    failure = std::current_exception();
+  } catch (const db::DbError&) {
+    failure = std::current_exception();
+  }
+  co_return error_answer(services, request, failure);
 }
 
 }  // namespace brixel::rest

@@ -1,4 +1,5 @@
 #pragma once
+#include <boost/asio/awaitable.hpp>
 #include <functional>
 #include <memory>
 
@@ -27,5 +28,9 @@ struct RestServices {
 
 // Answers /rest/v1/… : table reads and writes and /rpc/ procedures.
 http::Response handle_rest(const RestServices& services, const http::Incoming& incoming);
+// The same, awaited on the calling loop: a plain read waits for its rows without blocking it
+// where the engine allows (see db::AsyncReads); everything else is handle_rest.
+boost::asio::awaitable<http::Response> handle_rest_awaited(const RestServices& services,
+                                                           const http::Incoming& incoming);
 
 }  // namespace brixel::rest

@@ -1,5 +1,7 @@
 #include "rest/sql_builder.hpp"
 
+#include <functional>
+
 #include "api/error.hpp"
 #include "api/policy_compiler.hpp"
 #include "schema/values.hpp"
@@ -495,35 +497,42 @@ std::string build_filter_sql(const BuildContext& context, const Resource& resour
   return sql;
 }
 
-std::size_t write_rows_json(db::Session& session, const SelectPlan& plan, std::string& out) {
-  // Keys are written once, already quoted.
-  std::vector<std::string> keys;
-  keys.reserve(plan.outputs.size());
+RowsJson::RowsJson(const SelectPlan& plan, std::string& out) : plan_(plan), out_(out) {
+  keys_.reserve(plan.outputs.size());
   for (const auto& output : plan.outputs) {
     std::string key;
     schema::append_json_string(key, output.key);
-    keys.push_back(key + ":");
+    keys_.push_back(key + ":");
   }
-  std::size_t count = 0;
-  out += '[';
-  session.stream(plan.sql, plan.params, [&](const db::RowView& row) {
-    if (count++) out += ',';
-    out += '{';
-    for (std::size_t c = 0; c < plan.outputs.size() && c < row.size(); ++c) {
-      if (c) out += ',';
-      out += keys[c];
-      db::Cell cell = row.cell(c);
-      if (plan.outputs[c].is_json_text) {
-        if (cell.kind == db::Cell::Kind::text) out += cell.text;
-        else out += "null";
-      } else {
-        schema::append_json(out, plan.outputs[c].type, cell);
-      }
+  out_ += '[';
+}
+
+void RowsJson::operator()(const db::RowView& row) {
+  if (count_++) out_ += ',';
+  out_ += '{';
+  for (std::size_t c = 0; c < plan_.outputs.size() && c < row.size(); ++c) {
+    if (c) out_ += ',';
+    out_ += keys_[c];
+    db::Cell cell = row.cell(c);
+    if (plan_.outputs[c].is_json_text) {
+      if (cell.kind == db::Cell::Kind::text) out_ += cell.text;
+      else out_ += "null";
+    } else {
+      schema::append_json(out_, plan_.outputs[c].type, cell);
     }
-    out += '}';
-  });
-  out += ']';
-  return count;
+  }
+  out_ += '}';
+}
+
+std::size_t RowsJson::finish() {
+  out_ += ']';
+  return count_;
+}
+
+std::size_t write_rows_json(db::Session& session, const SelectPlan& plan, std::string& out) {
+  RowsJson rows(plan, out);
+  session.stream(plan.sql, plan.params, std::ref(rows));
+  return rows.finish();
 }
 
 }  // namespace brixel::rest

@@ -60,6 +60,21 @@ SelectPlan build_count(const BuildContext& context, const Resource& resource, co
 std::string build_filter_sql(const BuildContext& context, const Resource& resource,
                              const std::string& alias, const Group& where, db::Params& params);
 
+// Appends a select's rows, handed over one by one, to `out` as a JSON array.
+class RowsJson {
+ public:
+  RowsJson(const SelectPlan& plan, std::string& out);
+  void operator()(const db::RowView& row);
+  // Closes the array; returns the row count.
+  std::size_t finish();
+
+ private:
+  const SelectPlan& plan_;
+  std::string& out_;
+  std::vector<std::string> keys_;  // quoted, with the colon
+  std::size_t count_ = 0;
+};
+
 // Runs the select and appends its rows to `out` as a JSON array; returns the row count.
 std::size_t write_rows_json(db::Session& session, const SelectPlan& plan, std::string& out);
 
