@@ -1,5 +1,6 @@
 #include "rest/rest_api.hpp"
 
+#include <algorithm>
 #include <chrono>
 
 #include "api/error.hpp"
@@ -88,6 +89,11 @@ ReadPlan plan_read(const RestServices& services, const api::Caller& caller, cons
   return read;
 }
 
+// A page's limit, capped: what a read's answer may be sized for in advance.
+std::size_t expected_rows(const Query& query) {
+  return static_cast<std::size_t>(std::clamp<long long>(query.limit.value_or(0), 0, 1000));
+}
+
 http::Response read_answer(const http::Request& request, const ReadPlan& read, std::string body, std::size_t count,
                            std::optional<long long> total) {
   if (read.head) {
@@ -113,7 +119,7 @@ http::Response read(const RestServices& services, const api::Caller& caller, con
     }
     if (read.head) return;
     SelectPlan plan = services.statements->select(context, read.resource, read.query);
-    count = write_rows_json(session, plan, body);
+    count = write_rows_json(session, plan, body, expected_rows(read.query));
   };
   // Count and rows must see one snapshot; a plain page is a single statement.
   if (read.preferences.count_exact) services.database.read(work);
@@ -258,7 +264,7 @@ boost::asio::awaitable<http::Response> handle_rest_awaited(const RestServices& s
     BuildContext context{services.catalog, services.policies, read.reader, services.database.dialect()};
     SelectPlan plan = services.statements->select(context, read.resource, read.query);
     std::string body;
-    RowsJson rows(plan, body);
+    RowsJson rows(plan, body, expected_rows(read.query));
     co_await reads->stream(plan.sql, plan.params, std::ref(rows));
     std::size_t count = rows.finish();
     co_return read_answer(request, read, std::move(body), count, std::nullopt);

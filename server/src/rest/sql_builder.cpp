@@ -497,7 +497,8 @@ std::string build_filter_sql(const BuildContext& context, const Resource& resour
   return sql;
 }
 
-RowsJson::RowsJson(const SelectPlan& plan, std::string& out) : plan_(plan), out_(out) {
+RowsJson::RowsJson(const SelectPlan& plan, std::string& out, std::size_t expected_rows)
+    : plan_(plan), out_(out), expected_rows_(expected_rows) {
   keys_.reserve(plan.outputs.size());
   for (const auto& output : plan.outputs) {
     std::string key;
@@ -522,6 +523,8 @@ void RowsJson::operator()(const db::RowView& row) {
     }
   }
   out_ += '}';
+  // Growing a large page step by step would copy it over and over.
+  if (count_ == 1 && expected_rows_ > 1) out_.reserve(out_.size() * (expected_rows_ + 1));
 }
 
 std::size_t RowsJson::finish() {
@@ -529,8 +532,9 @@ std::size_t RowsJson::finish() {
   return count_;
 }
 
-std::size_t write_rows_json(db::Session& session, const SelectPlan& plan, std::string& out) {
-  RowsJson rows(plan, out);
+std::size_t write_rows_json(db::Session& session, const SelectPlan& plan, std::string& out,
+                            std::size_t expected_rows) {
+  RowsJson rows(plan, out, expected_rows);
   session.stream(plan.sql, plan.params, std::ref(rows));
   return rows.finish();
 }

@@ -60,10 +60,11 @@ SelectPlan build_count(const BuildContext& context, const Resource& resource, co
 std::string build_filter_sql(const BuildContext& context, const Resource& resource,
                              const std::string& alias, const Group& where, db::Params& params);
 
-// Appends a select's rows, handed over one by one, to `out` as a JSON array.
+// Appends a select's rows, handed over one by one, to `out` as a JSON array. With the number of
+// rows to expect (a page's limit), room for them is made after the first row.
 class RowsJson {
  public:
-  RowsJson(const SelectPlan& plan, std::string& out);
+  RowsJson(const SelectPlan& plan, std::string& out, std::size_t expected_rows = 0);
   void operator()(const db::RowView& row);
   // Closes the array; returns the row count.
   std::size_t finish();
@@ -72,11 +73,13 @@ class RowsJson {
   const SelectPlan& plan_;
   std::string& out_;
   std::vector<std::string> keys_;  // quoted, with the colon
+  std::size_t expected_rows_;
   std::size_t count_ = 0;
 };
 
 // Runs the select and appends its rows to `out` as a JSON array; returns the row count.
-std::size_t write_rows_json(db::Session& session, const SelectPlan& plan, std::string& out);
+std::size_t write_rows_json(db::Session& session, const SelectPlan& plan, std::string& out,
+                            std::size_t expected_rows = 0);
 
 std::string quote_identifier(std::string_view name);
 
