@@ -1,4 +1,5 @@
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { spawn } from 'node:child_process';
 import { randomUUID } from 'node:crypto';
 import WebSocket from 'ws';
 import { listen } from './support/realtime';
@@ -102,6 +103,28 @@ describe('masking holds on the feed', () => {
     const event = await orgs.next((e) => e.eventType === 'UPDATE');
     expect(event.new).toMatchObject({ storage_used_bytes: 1000, mfa_only_operations: false });
   });
+});
+
+// PostgreSQL numbers a change when it is written, but it becomes visible at commit: a change
+// written early and committed late must not be passed over by later ones (writers that capture
+// changes take turns until they commit).
+describe.runIf(process.env.BRIXEL_TEST_PG)('commits out of order', () => {
+  test('a change committed after a later-numbered one still arrives', async () => {
+    const store = await listen(admin, 'time_entries', `organization_id=eq.${admin.organizationId}`);
+    const slow = entry(admin, { note: 'spät bestätigt' });
+    const held = spawn('psql', [server.databaseUrl!, '-q', '-v', 'ON_ERROR_STOP=1', '-c',
+      `BEGIN; INSERT INTO time_entries (id, organization_id, user_id, date, from_time, to_time, pause_min, created_by, created_at)
+       VALUES ('${slow.id}', '${slow.organization_id}', '${slow.user_id}', '2026-03-03', '07:00', '15:30', 30, '${slow.user_id}', '2026-03-03T07:00:00+00:00');
+       SELECT pg_sleep(3); COMMIT;`]);
+    const finished = new Promise<number | null>((resolve) => held.on('exit', resolve));
+    // Wait until the held transaction has written (its change is numbered), then commit a later one.
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const fast = entry(admin, { note: 'sofort bestätigt' });
+    expect((await admin.client.from('time_entries').insert(fast)).error).toBeNull();
+    await store.next((e) => e.new?.id === fast.id);
+    expect(await finished).toBe(0);
+    await store.next((e) => e.new?.id === slow.id);
+  }, 20_000);
 });
 
 describe('connection lifecycle', () => {
