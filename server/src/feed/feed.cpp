@@ -390,6 +390,12 @@ void ChangeFeed::run() {
               "ORDER BY id LIMIT 500",
               {last_seen_});
           more = rows.rows.size() == 500;
+          // Subscribers as they stand now that the rows are read: one who joined before the
+          // read gets its changes here, one who joins after it gets them in the next round.
+          {
+            std::lock_guard lock(mutex_);
+            subscribers = subscribers_;
+          }
           CurrentCallers callers(session);
           for (std::size_t i = 0; i < rows.rows.size(); ++i) {
             Change change{rows.integer(i, 0).value_or(0), rows.text(i, 1).value_or(""),
