@@ -1,5 +1,6 @@
 // Push messages to colleagues. The server decides who receives them and builds the texts
-// under the sender's name; sending never reports failures to the user.
+// under the sender's name; pushes sent along with other work never report failures to the
+// user, the reminders say whether they went out.
 import { supabase } from '../../data/backend/supabase';
 
 interface Ergebnis {
@@ -32,9 +33,10 @@ export async function sendReminderPush(userId: string, text: string): Promise<{ 
   return result.sent > 0 ? { ok: true } : { ok: false, reason: 'no_token' };
 }
 
-/** The reminder to several people: how many could be reached and how many have no device. */
-export async function sendReminderPushMulti(userIds: string[], text: string): Promise<Ergebnis> {
-  return (await sende('reminder', { p_user_ids: [...new Set(userIds)], p_text: text })) ?? { sent: 0, noToken: 0 };
+/** The reminder to several people: how many could be reached and how many have no device;
+ * null when it was not sent at all (refused or no connection). */
+export async function sendReminderPushMulti(userIds: string[], text: string): Promise<Ergebnis | null> {
+  return sende('reminder', { p_user_ids: [...new Set(userIds)], p_text: text });
 }
 
 /** "Wareneingang" to the project's creator. */

@@ -29,7 +29,7 @@ export function ErinnerungDialog({ personen, vorausgewaehlt, onClose }: {
     setSendet(false);
     const m = ergebnisMeldung(r);
     Alert.alert(m.titel, m.text);
-    if (r.sent > 0) onClose();
+    if (r && r.sent > 0) onClose();
   };
   return (
     <Fenster

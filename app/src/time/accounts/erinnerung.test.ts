@@ -25,6 +25,7 @@ describe('reminder dialog', () => {
     [{ sent: 0, noToken: 3 }, 'Nicht zustellbar', 'Keiner der ausgewählten Mitarbeiter hat Push-Benachrichtigungen aktiviert.'],
     [{ sent: 2, noToken: 0 }, 'Gesendet', 'Erinnerung an 2 Mitarbeiter verschickt.'],
     [{ sent: 1, noToken: 2 }, 'Gesendet', 'Erinnerung an 1 Mitarbeiter verschickt. 2 ohne aktivierte Push-Benachrichtigung.'],
+    [null, 'Nicht gesendet', 'Die Erinnerung konnte nicht gesendet werden. Bitte später erneut versuchen.'],
   ])('reports %o', (r, titel, text) => {
     expect(ergebnisMeldung(r)).toEqual({ titel, text });
   });

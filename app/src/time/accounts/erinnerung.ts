@@ -16,8 +16,9 @@ export function vorlagen(eigene: readonly string[] | null | undefined): string[]
 
 export const sendenText = (anzahl: number) => (anzahl > 1 ? `Senden (${anzahl})` : 'Senden');
 
-/** Title and text of the answer. */
-export function ergebnisMeldung(r: { sent: number; noToken: number }): { titel: string; text: string } {
+/** Title and text of the answer; null: the reminder was not sent at all. */
+export function ergebnisMeldung(r: { sent: number; noToken: number } | null): { titel: string; text: string } {
+  if (!r) return { titel: 'Nicht gesendet', text: 'Die Erinnerung konnte nicht gesendet werden. Bitte später erneut versuchen.' };
   if (r.sent === 0)
     return { titel: 'Nicht zustellbar', text: 'Keiner der ausgewählten Mitarbeiter hat Push-Benachrichtigungen aktiviert.' };
   const rest = r.noToken > 0 ? ` ${r.noToken} ohne aktivierte Push-Benachrichtigung.` : '';
