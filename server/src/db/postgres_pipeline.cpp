@@ -41,7 +41,7 @@ Pipeline::~Pipeline() {
   // handler ends both.
   std::deque<Request*> waiting;
   waiting.swap(pending_);
-  for (Request* request : waiting) auto ended = std::move(request->resume);  // NOLINT(performance-unnecessary-value-param)
+  for (Request* request : waiting) std::unique_ptr<Resume> ended = std::move(request->resume);
   if (socket_) socket_->release();
   if (connection_) PQfinish(connection_);
 }

@@ -105,9 +105,8 @@ http::Response read_answer(const http::Request& request, const ReadPlan& read, s
                        read.query.offset.value_or(0));
 }
 
-http::Response read(const RestServices& services, const api::Caller& caller, const http::Request& request,
-                    const Target& target) {
-  ReadPlan read = plan_read(services, caller, request, target);
+// Runs a planned read on the blocking engine interface.
+http::Response run_read(const RestServices& services, const http::Request& request, const ReadPlan& read) {
   std::string body;
   std::size_t count = 0;
   std::optional<long long> total;
@@ -125,6 +124,11 @@ http::Response read(const RestServices& services, const api::Caller& caller, con
   if (read.preferences.count_exact) services.database.read(work);
   else services.database.read_statements(work);
   return read_answer(request, read, std::move(body), count, total);
+}
+
+http::Response read(const RestServices& services, const api::Caller& caller, const http::Request& request,
+                    const Target& target) {
+  return run_read(services, request, plan_read(services, caller, request, target));
 }
 
 http::Response write(const RestServices& services, const api::Caller& caller, const http::Request& request,
@@ -260,7 +264,8 @@ boost::asio::awaitable<http::Response> handle_rest_awaited(const RestServices& s
     if (target.is_rpc) co_return handle_rest(services, incoming);
     api::Caller caller = api::authenticate(request, services.keys, now_seconds());
     ReadPlan read = plan_read(services, caller, request, target);
-    if (read.preferences.count_exact) co_return handle_rest(services, incoming);
+    // Count and rows must see one snapshot: two statements in one transaction.
+    if (read.preferences.count_exact) co_return run_read(services, request, read);
     BuildContext context{services.catalog, services.policies, read.reader, services.database.dialect()};
     SelectPlan plan = services.statements->select(context, read.resource, read.query);
     std::string body;
